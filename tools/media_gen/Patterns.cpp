@@ -11,8 +11,7 @@
 
 using Ogre::ColourValue;
 
-namespace
-{
+namespace {
 // Calls paint(u, v) for the centre of every texel and stores the result.
 void fill(Texture& texture, const std::function<ColourValue(float, float)>& paint)
 {
@@ -41,8 +40,8 @@ float fraction(float x)
 
 void paintRust(Texture& texture)
 {
-    const ColourValue darkBrown(0.26f, 0.11f, 0.05f), rust(0.62f, 0.27f, 0.09f),
-        flake(0.80f, 0.45f, 0.18f), hoop(0.30f, 0.17f, 0.11f);
+    const ColourValue darkBrown(0.26f, 0.11f, 0.05f), rust(0.62f, 0.27f, 0.09f), flake(0.80f, 0.45f, 0.18f),
+        hoop(0.30f, 0.17f, 0.11f);
     fill(texture, [&](float u, float v) {
         const float blotches = tiledFractal(u, v, 8, 8, 5, 11);
         const float streaks = tiledFractal(u, v, 64, 2, 3, 12);
@@ -51,16 +50,14 @@ void paintRust(Texture& texture)
         c = mix(c, flake, smoothstep(0.62f, 0.75f, flakes));
         // Rust runs down in streaks from the hoops and the rim.
         c *= 0.55f + 0.7f * streaks;
-        for (const float centre : {0.15f, 0.85f})
-        {
+        for (const float centre : {0.15f, 0.85f}) {
             const float d = std::abs(v - centre);
-            if (d < 0.035f)
-            {
+            if (d < 0.035f) {
                 c = mix(hoop * (0.8f + 0.5f * blotches), c, 0.3f);
                 if (d > 0.028f)
-                    c *= 0.55f;  // shadowed edge of the hoop
+                    c *= 0.55f; // shadowed edge of the hoop
                 else if (v < centre - 0.015f)
-                    c *= 1.3f;  // the hoop's top catches the light
+                    c *= 1.3f; // the hoop's top catches the light
             }
         }
         if (v < 0.02f || v > 0.98f)
@@ -71,8 +68,7 @@ void paintRust(Texture& texture)
 
 void paintGrass(Texture& texture)
 {
-    const ColourValue dark(0.07f, 0.25f, 0.04f), light(0.33f, 0.64f, 0.13f),
-        dry(0.50f, 0.60f, 0.18f);
+    const ColourValue dark(0.07f, 0.25f, 0.04f), light(0.33f, 0.64f, 0.13f), dry(0.50f, 0.60f, 0.18f);
     fill(texture, [&](float u, float v) {
         const float blades = tiledFractal(u, v, 96, 24, 2, 21);
         const float patches = tiledFractal(u, v, 4, 4, 3, 22);
@@ -85,13 +81,13 @@ void paintGrass(Texture& texture)
 void paintWoodPlanks(Texture& texture)
 {
     const int planks = 4;
-    const ColourValue pale(0.76f, 0.55f, 0.32f), deep(0.50f, 0.31f, 0.14f),
-        gap(0.10f, 0.06f, 0.03f), nail(0.20f, 0.20f, 0.22f);
+    const ColourValue pale(0.76f, 0.55f, 0.32f), deep(0.50f, 0.31f, 0.14f), gap(0.10f, 0.06f, 0.03f),
+        nail(0.20f, 0.20f, 0.22f);
     fill(texture, [&](float u, float v) {
         const int plank = std::min(int(v * planks), planks - 1);
-        const float across = fraction(v * planks);  // 0..1 across the plank
-        const float seam = latticeRandom(plank, 0, 31);  // where this plank's boards meet
-        const float along = fraction(u - seam);          // 0..1 from one board end to the next
+        const float across = fraction(v * planks);      // 0..1 across the plank
+        const float seam = latticeRandom(plank, 0, 31); // where this plank's boards meet
+        const float along = fraction(u - seam);         // 0..1 from one board end to the next
         if (across < 0.035f || along < 0.006f)
             return gap;
         const float tone = latticeRandom(plank, 1, 32);
@@ -101,8 +97,7 @@ void paintWoodPlanks(Texture& texture)
         ColourValue c = mix(pale, deep, 0.25f + 0.35f * tone + 0.35f * grain * grain);
         c *= 0.9f + 0.15f * fibres;
         // Two nails at each board end.
-        for (const float nailAcross : {0.3f, 0.7f})
-        {
+        for (const float nailAcross : {0.3f, 0.7f}) {
             const float du = (along < 0.5f ? along - 0.025f : along - 0.975f) * 4;
             const float dv = (across - nailAcross) / planks;
             if (du * du + dv * dv < 0.0001f)
@@ -115,8 +110,8 @@ void paintWoodPlanks(Texture& texture)
 void paintRockWall(Texture& texture)
 {
     const int cells = 5;
-    const ColourValue mortar(0.28f, 0.26f, 0.23f), stoneLight(0.62f, 0.58f, 0.52f),
-        stoneDark(0.36f, 0.33f, 0.30f), stoneWarm(0.55f, 0.45f, 0.35f);
+    const ColourValue mortar(0.28f, 0.26f, 0.23f), stoneLight(0.62f, 0.58f, 0.52f), stoneDark(0.36f, 0.33f, 0.30f),
+        stoneWarm(0.55f, 0.45f, 0.35f);
     fill(texture, [&](float u, float v) {
         // Cellular pattern: the stones are the cells of jittered points, mortar lies between.
         const float x = u * cells, y = v * cells;
@@ -124,20 +119,17 @@ void paintRockWall(Texture& texture)
         float nearest = 10, second = 10;
         int owner = 0;
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-            {
+            for (int dx = -1; dx <= 1; ++dx) {
                 const int gx = cx + dx, gy = cy + dy;
                 const int wx = (gx + cells) % cells, wy = (gy + cells) % cells;
                 const float px = gx + 0.15f + 0.7f * latticeRandom(wx, wy, 41);
                 const float py = gy + 0.15f + 0.7f * latticeRandom(wx, wy, 42);
                 const float d = std::hypot(x - px, y - py);
-                if (d < nearest)
-                {
+                if (d < nearest) {
                     second = nearest;
                     nearest = d;
                     owner = wy * cells + wx;
-                }
-                else if (d < second)
+                } else if (d < second)
                     second = d;
             }
         const float edge = second - nearest;
@@ -148,7 +140,7 @@ void paintRockWall(Texture& texture)
         ColourValue stone = mix(stoneDark, stoneLight, latticeRandom(owner, 0, 45));
         stone = mix(stone, stoneWarm, latticeRandom(owner, 1, 46) * 0.6f);
         stone *= 0.65f + 0.6f * surface + 0.1f * (grit - 0.5f);
-        return stone * (0.6f + 0.4f * smoothstep(0.06f, 0.3f, edge));  // rounded edges
+        return stone * (0.6f + 0.4f * smoothstep(0.06f, 0.3f, edge)); // rounded edges
     });
 }
 
@@ -165,8 +157,8 @@ void paintBrushedMetal(Texture& texture)
 void paintReflection(Texture& texture)
 {
     // Chrome reads as metal through contrast: bright panels round a pale sky, dark ground.
-    const ColourValue zenith(0.62f, 0.66f, 0.72f), horizon(1.0f, 1.0f, 0.98f),
-        ground(0.16f, 0.15f, 0.14f), sun(1.0f, 1.0f, 1.0f);
+    const ColourValue zenith(0.62f, 0.66f, 0.72f), horizon(1.0f, 1.0f, 0.98f), ground(0.16f, 0.15f, 0.14f),
+        sun(1.0f, 1.0f, 1.0f);
     const Ogre::Vector3 sunDirection = Ogre::Vector3(0.4f, 0.8f, 0.45f).normalisedCopy();
     fill(texture, [&](float s, float t) {
         const float nx = s * 2 - 1, ny = 1 - t * 2;
@@ -180,9 +172,9 @@ void paintReflection(Texture& texture)
         const float panels = smoothstep(0.2f, 0.8f, 0.5f + 0.5f * std::cos(azimuth * 3 + 0.6f));
         const ColourValue lit = horizon * (0.3f + 0.7f * panels);
         // Upright walls seen from above reflect just below the horizon: keep the panels there.
-        ColourValue c = reflected.y >= 0
-            ? mix(lit, zenith * (0.5f + 0.5f * panels), std::pow(reflected.y, 0.5f) * (0.6f + 0.6f * clouds))
-            : mix(lit * 0.85f, ground, smoothstep(0.1f, 0.45f, -reflected.y));
+        ColourValue c = reflected.y >= 0 ? mix(lit, zenith * (0.5f + 0.5f * panels),
+                                               std::pow(reflected.y, 0.5f) * (0.6f + 0.6f * clouds))
+                                         : mix(lit * 0.85f, ground, smoothstep(0.1f, 0.45f, -reflected.y));
         const float glow = std::max(0.f, reflected.dotProduct(sunDirection));
         return mix(c, sun, std::pow(glow, 30.f));
     });

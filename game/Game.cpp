@@ -10,6 +10,7 @@
 #include "LandingMarker.h"
 #include "LevelBuilder.h"
 #include "SettingsPanel.h"
+#include "SettingsWriter.h"
 #include "SteppedFont.h"
 
 #include <OgreLogManager.h>
@@ -99,6 +100,7 @@ Game::Game(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window, Ogre::C
     // The GUI draws the one arrow over the window; while playing the pointer is grabbed and hidden anyway.
     setDesktopCursorHidden(true);
     startSound(soundOutput);
+    mSettingsWriter = std::make_unique<SettingsWriter>(SettingsFile::write);
     loadSettings(settingsFile);
     logEvent(GameEvents::line(GameEvents::START_UP_STEPS, worldMs, arenaMs, millisecondsSince(stepStart)));
 }
@@ -153,6 +155,7 @@ bool Game::frameStarted(const Ogre::FrameEvent& evt)
 {
     const bool result = Ogre::FrameListener::frameStarted(evt);
     pulseGui(evt.timeSinceLastFrame);
+    reportSettingsSaves();
     updateGuiSize(evt.timeSinceLastFrame);
     holdGuiWhileWindowHidden();
     updateSound(evt.timeSinceLastFrame);

@@ -22,6 +22,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class LandingMarker;
 class SteppedFont;
 class LevelBuilder;
 class SettingsPanel;
+class SettingsWriter;
 class btDynamicsWorld;
 
 class Game : public ShellFrameListener, public OIS::MouseListener, public OIS::KeyListener
@@ -149,7 +151,13 @@ public:
     void changeSettings(const Settings& settings);
     // Puts into effect what differs from `before`, or everything without it.
     void applySettings(const Settings& settings, const Settings* before);
+    // Hands the settings to the writer, which saves them off the frame; reportSettingsSaves logs the
+    // saves that have ended, finishSettingsSaves waits for every one first (the game is ending).
     void saveSettings();
+    void reportSettingsSaves();
+    void finishSettingsSaves();
+    // F11 changes the full-screen setting, as the panel's box does.
+    void fullScreenToggled(bool fullScreen) override;
     // The panel opens over the menu, pausing a game in play first; closing it shows the menu again.
     void openSettings();
     void closeSettings();
@@ -212,6 +220,8 @@ protected:
     std::vector<std::string> mSettingsLines;
     std::string mSettingsFile;
     bool mSettingsUnsaved = false;
+    bool mSettingsUnreadable = false;
+    std::unique_ptr<SettingsWriter> mSettingsWriter;
     std::unique_ptr<SettingsPanel> mSettingsPanel;
     CEGUI::Window* mSettingsButton = nullptr;
     // The menu's buttons for the keyboard and pads: New, Quit, Settings.
@@ -235,6 +245,15 @@ private:
     Ogre::Degree padYaw(float seconds) const;
     Ogre::Degree padPitch(float seconds) const;
     std::array<bool, Gamepads::BUTTON_COUNT> mPadStates{};
+    // The keys and buttons the menu acts on; those held when it opens wait for their release first.
+    static constexpr std::array<OIS::KeyCode, 6> MENU_KEYS = {OIS::KC_UP,    OIS::KC_DOWN,   OIS::KC_LEFT,
+                                                              OIS::KC_RIGHT, OIS::KC_RETURN, OIS::KC_NUMPADENTER};
+    static constexpr std::array<Gamepads::Button, 5> MENU_BUTTONS = {
+        Gamepads::DPAD_UP, Gamepads::DPAD_DOWN, Gamepads::DPAD_LEFT, Gamepads::DPAD_RIGHT, Gamepads::A};
+    std::set<OIS::KeyCode> mHeldBeforeMenu;
+    std::array<bool, Gamepads::BUTTON_COUNT> mPadHeldBeforeMenu{};
+    // The menu opens: its focus mark starts afresh, and nothing held yet presses it.
+    void holdBackMenuInput();
     // The left stick moves a menu's focus once each time it leaves the centre.
     bool mStickCentred = true;
     // Contact test of two bodies through mContactCallback, which it leaves with mHit cleared.

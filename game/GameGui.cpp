@@ -214,7 +214,8 @@ void Game::init_GUI()
     mSettingsButton->setText("Settings");
     mSettingsButton->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onSettings, this));
     mSettingsPanel = std::make_unique<SettingsPanel>(
-        mGuiRoot, GUI_FONT, [this](const Settings& settings) { changeSettings(settings); },
+        mGuiRoot, GUI_FONT,
+        [this](const Settings& before, const Settings& after) { changeSettings(mSettings.withChanges(before, after)); },
         [this] { closeSettings(); });
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})
         mMenuFocus.add(button);
@@ -242,6 +243,9 @@ bool Game::onQuit(const CEGUI::EventArgs&)
     mSound->playHere(Sounds::BUTTON);
     saveHighScore();
     saveSettings();
+    finishSettingsSaves();
+    // A pulse under way stops; std::exit runs no destructor of ours.
+    mGamepads->close();
     std::exit(0);
 }
 

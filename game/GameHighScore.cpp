@@ -39,6 +39,7 @@ void Game::windowClosed(Ogre::RenderWindow* window)
     if (window == mRenderWindow) {
         saveHighScore();
         saveSettings();
+        finishSettingsSaves();
     }
     ShellFrameListener::windowClosed(window);
 }

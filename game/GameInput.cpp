@@ -122,19 +122,43 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
 bool Game::releasedNow(OIS::KeyCode key)
 {
     if (mKeyboardDevice->isKeyDown(key)) {
-        mKeyStates[key] = true;
+        if (!mHeldBeforeMenu.count(key))
+            mKeyStates[key] = true;
         return false;
     }
+    mHeldBeforeMenu.erase(key);
     return std::exchange(mKeyStates[key], false);
 }
 
 bool Game::padReleasedNow(Gamepads::Button button)
 {
     if (mGamepads->down(button)) {
-        mPadStates[button] = true;
+        if (!mPadHeldBeforeMenu[button])
+            mPadStates[button] = true;
         return false;
     }
+    mPadHeldBeforeMenu[button] = false;
     return std::exchange(mPadStates[button], false);
+}
+
+void Game::holdBackMenuInput()
+{
+    // A key or button that went down before the menu showed (A charging a shot when Start paused)
+    // is no press of the menu's: it counts once it has been up.
+    for (OIS::KeyCode key : MENU_KEYS) {
+        if (mKeyboardDevice->isKeyDown(key)) {
+            mHeldBeforeMenu.insert(key);
+            mKeyStates[key] = false;
+        }
+    }
+    for (Gamepads::Button button : MENU_BUTTONS) {
+        if (mGamepads->down(button)) {
+            mPadHeldBeforeMenu[button] = true;
+            mPadStates[button] = false;
+        }
+    }
+    mStickCentred = false;
+    mMenuFocus.reset();
 }
 
 namespace {
@@ -208,6 +232,8 @@ void Game::togglePause()
 {
     mTimeWindow->show();
     mPaused = !mPaused;
+    if (mPaused)
+        holdBackMenuInput();
     logEvent(mPaused ? GameEvents::PAUSED : GameEvents::RESUMED);
     mMenuWindow->setVisible(!mMenuWindow->isVisible());
     CEGUI::MouseCursor& cursor = guiContext().getMouseCursor();
@@ -234,13 +260,16 @@ void Game::dropHeldInput()
 
 void Game::windowFocusChange(Ogre::RenderWindow* window)
 {
+    const bool focusBefore = mInputFocus;
     ShellFrameListener::windowFocusChange(window);
     if (window != mRenderWindow)
         return;
-    // The base forgot the keys held across the change: nothing acts on their release.
-    dropHeldInput();
+    // The base forgot the keys held across a change of the focus: nothing acts on their release. An
+    // event that left the focus here costs nothing.
+    if (mInputFocus != focusBefore)
+        dropHeldInput();
     // A menu button held down stays unpushed: its release, seen or not, is no click.
-    if (mGuiMouseDown) {
+    if (mInputFocus != focusBefore && mGuiMouseDown) {
         if (CEGUI::Window* pushed = guiContext().getInputCaptureWindow())
             pushed->releaseInput();
         mGuiMouseDown = false;

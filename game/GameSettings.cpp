@@ -4,9 +4,11 @@
 #include "GameEvents.h"
 #include "GameSound.h"
 #include "SettingsPanel.h"
+#include "SettingsWriter.h"
 #include "SmallFile.h"
 
 #include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
 
 #include <CEGUI/Window.h>
 
@@ -32,8 +34,12 @@ void Game::loadSettings(const std::string& file)
     for (const std::string& problem : reading.problems)
         logLine(problem);
     mSettingsLines = reading.lines;
-    applySettings(reading.settings, nullptr);
-    mSettings = reading.settings;
+    mSettingsUnreadable = reading.unreadable;
+    Settings settings = reading.settings;
+    // Full screen chosen in the engine's dialog stands at start: the setting can only add it.
+    settings.fullScreen = settings.fullScreen || mRenderWindow->isFullScreen();
+    applySettings(settings, nullptr);
+    mSettings = settings;
 }
 
 void Game::applySettings(const Settings& settings, const Settings* before)
@@ -62,20 +68,45 @@ void Game::changeSettings(const Settings& settings)
     mSettings = settings;
     mSettingsUnsaved = true;
     Ogre::LogManager::getSingleton().logMessage(GameEvents::SETTINGS_CHANGED);
+    // M and F11 change what the open panel shows too.
+    mSettingsPanel->update(mSettings);
+}
+
+void Game::fullScreenToggled(bool fullScreen)
+{
+    Settings settings = mSettings;
+    settings.fullScreen = fullScreen;
+    changeSettings(settings);
 }
 
 void Game::saveSettings()
 {
-    if (!mSettingsUnsaved)
+    // A file that could not be read is the player's: said once at start, never written over.
+    if (!mSettingsUnsaved || mSettingsUnreadable)
         return;
     const std::string text = SettingsFile::text(mSettings, mSettingsLines);
-    if (!SettingsFile::write(mSettingsFile, text)) {
-        logLine("cannot write " + mSettingsFile + "; the changes last until the game ends");
-        return;
-    }
+    mSettingsWriter->save(mSettingsFile, text);
     mSettingsLines = SettingsFile::lines(text);
     mSettingsUnsaved = false;
-    Ogre::LogManager::getSingleton().logMessage(GameEvents::line(GameEvents::SETTINGS_SAVED, mSettingsFile.c_str()));
+}
+
+void Game::reportSettingsSaves()
+{
+    for (const SettingsWriter::Outcome& save : mSettingsWriter->finished()) {
+        if (save.written) {
+            Ogre::LogManager::getSingleton().logMessage(GameEvents::line(GameEvents::SETTINGS_SAVED, save.path.c_str()));
+        } else {
+            logLine("cannot write " + save.path + "; the changes last until the game ends");
+            // Tried again at the next save, with whatever changed by then.
+            mSettingsUnsaved = true;
+        }
+    }
+}
+
+void Game::finishSettingsSaves()
+{
+    mSettingsWriter->flush();
+    reportSettingsSaves();
 }
 
 bool Game::onSettings(const CEGUI::EventArgs&)

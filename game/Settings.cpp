@@ -30,6 +30,7 @@ struct Key
 
     void reset(Settings& settings) const;
     bool same(const Settings& a, const Settings& b) const;
+    void copy(const Settings& from, Settings& to) const;
     std::string format(const Settings& settings) const;
     // Empty when `value` was taken, else why not (the setting is then left as it was).
     std::string set(const std::string& value, Settings& settings) const;
@@ -107,6 +108,16 @@ bool Key::same(const Settings& a, const Settings& b) const
     if (whole)
         return a.*whole == b.*whole;
     return a.*flag == b.*flag;
+}
+
+void Key::copy(const Settings& from, Settings& to) const
+{
+    if (number)
+        to.*number = from.*number;
+    else if (whole)
+        to.*whole = from.*whole;
+    else
+        to.*flag = from.*flag;
 }
 
 std::string Key::format(const Settings& settings) const
@@ -227,6 +238,16 @@ Settings Settings::defaults()
     return settings;
 }
 
+Settings Settings::withChanges(const Settings& before, const Settings& after) const
+{
+    Settings result = *this;
+    for (const Key& key : KEYS) {
+        if (!key.same(before, after))
+            key.copy(after, result);
+    }
+    return result;
+}
+
 bool Settings::operator==(const Settings& other) const
 {
     for (const Key& key : KEYS) {
@@ -242,8 +263,11 @@ Reading read(const std::string& path, const std::string& legacySoundFile)
 {
     Reading reading{Settings::defaults(), {}, {}};
     const SmallFile::Reading file = SmallFile::read(path.c_str(), SettingsFile::READ_LIMIT);
-    if (file.outcome == SmallFile::Outcome::Unreadable)
-        reading.problems.push_back(path + ": " + file.reason + "; using the defaults");
+    if (file.outcome == SmallFile::Outcome::Unreadable) {
+        reading.unreadable = true;
+        reading.problems.push_back(path + ": " + file.reason +
+                                   "; using the defaults, and leaving the file as it is: changes last until the game ends");
+    }
     if (file.cut) {
         reading.problems.push_back(path + ": longer than " + shortest(SettingsFile::READ_LIMIT) +
                                    " bytes; the rest is ignored, and dropped when the settings are saved");
@@ -298,6 +322,9 @@ std::string text(const Settings& settings, const std::vector<std::string>& previ
 
 bool write(const std::string& path, const std::string& content)
 {
+    // What was put there since the game read it may be the player's too.
+    if (SmallFile::read(path.c_str(), 0).outcome == SmallFile::Outcome::Unreadable)
+        return false;
     return SmallFile::replace(path.c_str(), content);
 }
 

@@ -31,6 +31,10 @@ struct Settings
     // The design's values: the free camera's mouse rate, everything shown, sound on, no marker.
     static Settings defaults();
 
+    // These settings with each one that differs between `before` and `after` taken from `after`:
+    // one change applied alone, over changes made meanwhile elsewhere.
+    Settings withChanges(const Settings& before, const Settings& after) const;
+
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
@@ -65,6 +69,9 @@ struct Reading
     std::vector<std::string> problems;
     // The file's lines as they were, for a rewrite to keep what is not ours.
     std::vector<std::string> lines;
+    // Something is there that could not be read (no permission, not a regular file): it is the
+    // player's, and is never written over.
+    bool unreadable = false;
 };
 
 // Missing file: the defaults, no problems. Without a sound line (one that cannot be read counts) the
@@ -81,7 +88,8 @@ std::string text(const Settings& settings, const std::vector<std::string>& previ
 std::vector<std::string> lines(const std::string& text);
 
 // Replaces the file whole, as the best score is saved (a temporary beside it, then renamed over
-// it). False, with the old file intact, when any step fails.
+// it). False, with the old file intact, when any step fails or something is there that cannot be
+// read now.
 bool write(const std::string& path, const std::string& content);
 
 } // namespace SettingsFile

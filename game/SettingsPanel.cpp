@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 // A setting's row: a slider over whole counts of a unit (value = count × numerator / denominator, so
@@ -146,6 +147,12 @@ void SettingsPanel::open(const Settings& settings)
     mPanel->activate();
 }
 
+void SettingsPanel::update(const Settings& settings)
+{
+    if (isOpen() && settings != mShown)
+        show(settings);
+}
+
 void SettingsPanel::close()
 {
     mFocus.reset();
@@ -196,8 +203,8 @@ bool SettingsPanel::onChanged(const CEGUI::EventArgs&)
     }
     if (settings == mShown)
         return true;
-    mShown = settings;
-    mChanged(settings);
+    const Settings before = std::exchange(mShown, settings);
+    mChanged(before, settings);
     return true;
 }
 

@@ -19,7 +19,8 @@ class Window;
 class SettingsPanel
 {
 public:
-    using Changed = std::function<void(const Settings&)>;
+    // What the panel showed before the player's change, and after it.
+    using Changed = std::function<void(const Settings& before, const Settings& after)>;
     using Closing = std::function<void()>;
 
     // Built hidden in `parent`, its texts in `font`. `changed` hears every change, `closing` the
@@ -27,6 +28,8 @@ public:
     SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, Changed changed, Closing closing);
 
     void open(const Settings& settings);
+    // While open, shows settings changed elsewhere (M, F11).
+    void update(const Settings& settings);
     void close();
     bool isOpen() const;
 

@@ -26,6 +26,20 @@ bool hasInputFocus(void* display, unsigned long window)
     return focus == static_cast<Window>(window);
 }
 
+bool keyHeld(void* display, const std::string& keysymName)
+{
+    if (!display)
+        return true;
+    Display* x = static_cast<Display*>(display);
+    const KeySym keysym = XStringToKeysym(keysymName.c_str());
+    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(x, keysym);
+    if (code == 0)
+        return true;
+    char keys[32] = {};
+    XQueryKeymap(x, keys);
+    return (keys[code / 8] >> (code % 8)) & 1;
+}
+
 bool queryPointer(void* display, unsigned long window, PointerState& state)
 {
     if (!display || !window)

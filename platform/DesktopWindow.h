@@ -11,6 +11,11 @@ bool displayReachable(std::string& name);
 // Whether the window holds the keyboard focus.
 bool hasInputFocus(void* display, unsigned long window);
 
+// Whether the key that types the keysym named `keysymName` ("space", "Escape") is held down now,
+// whichever program its events go to; true when no key types it, so that a key the display cannot
+// tell of is left as its events say.
+bool keyHeld(void* display, const std::string& keysymName);
+
 struct PointerState
 {
     int x, y; // relative to the window's top-left corner, also when outside it

@@ -88,6 +88,7 @@ struct Gamepads::State
     // The active pad's; a new one starts with nothing held.
     InputLatch<BUTTON_COUNT> buttons;
     bool activeRemoved = false;
+    bool focused = true;
 
     Pad* find(SDL_JoystickID id)
     {
@@ -150,7 +151,7 @@ struct Gamepads::State
         if (held == pad.triggerHeld)
             return;
         pad.triggerHeld = held;
-        if (pad.id != active)
+        if (pad.id != active || (held && !focused))
             return;
         if (held)
             buttons.press(RIGHT_TRIGGER);
@@ -178,6 +179,8 @@ struct Gamepads::State
             if (!pad)
                 return false;
             const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (pressed && !focused)
+                return false;
             if (pressed)
                 use(*pad);
             const Button button = buttonOf(event.cbutton.button);
@@ -194,7 +197,7 @@ struct Gamepads::State
             if (!pad)
                 return false;
             const float value = travel(event.caxis.value);
-            const bool used = std::abs(value) > USE_TRAVEL;
+            const bool used = focused && std::abs(value) > USE_TRAVEL;
             if (used)
                 use(*pad);
             const auto stick = std::find(STICK_AXES.begin(), STICK_AXES.end(), event.caxis.axis);
@@ -238,10 +241,22 @@ Gamepads::Gamepads() : mState(std::make_unique<State>())
 
 Gamepads::~Gamepads()
 {
+    close();
+}
+
+void Gamepads::close()
+{
     if (!mState->ready)
         return;
-    for (const Pad& pad : mState->pads)
+    for (const Pad& pad : mState->pads) {
+        // A pulse under way would otherwise run on after the game.
+        SDL_GameControllerRumble(pad.controller, 0, 0, 0);
         SDL_GameControllerClose(pad.controller);
+    }
+    mState->pads.clear();
+    mState->active = NO_PAD;
+    mState->buttons = {};
+    mState->ready = false;
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -277,6 +292,31 @@ bool Gamepads::poll()
     return used;
 }
 
+bool Gamepads::useWaiting()
+{
+    if (!mState->ready || !mState->focused)
+        return false;
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERDEVICEREMOVED))
+        return true;
+    SDL_Event events[32];
+    const int seen = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERAXISMOTION);
+    for (int i = 0; i < seen; ++i) {
+        if (std::abs(travel(events[i].caxis.value)) > USE_TRAVEL)
+            return true;
+    }
+    return false;
+}
+
+void Gamepads::setFocused(bool focused)
+{
+    if (focused == mState->focused)
+        return;
+    mState->focused = focused;
+    if (!focused)
+        mState->buttons = {};
+}
+
 bool Gamepads::down(Button button) const
 {
     return mState->buttons.down(button);
@@ -284,7 +324,7 @@ bool Gamepads::down(Button button) const
 
 float Gamepads::axis(Axis axis) const
 {
-    const Pad* pad = mState->find(mState->active);
+    const Pad* pad = mState->focused ? mState->find(mState->active) : nullptr;
     return pad && axis >= 0 && axis < AXIS_COUNT ? pad->sticks[axis] : 0.0f;
 }
 

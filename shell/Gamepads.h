@@ -42,6 +42,9 @@ public:
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
+    // Stops every pulse and closes the pads and the subsystem: every call after does nothing.
+    void close();
+
     bool ready() const;
     int connected() const;
 
@@ -58,6 +61,13 @@ public:
 
     // True at the first poll after the active pad was removed (the game pauses).
     bool activeRemoved() const;
+
+    // Pads count only while the game's window holds the input focus (their events reach us whichever
+    // window has it). Losing it drops what was held; a button pressed meanwhile does nothing when the
+    // focus comes back, and the sticks read centred until then. Focused at first.
+    void setFocused(bool focused);
+    // Whether a pad was used since the last poll, leaving its events for the poll: wakes an idle loop.
+    bool useWaiting();
 
     // A pulse on the active pad, strength 0 to 1; nothing on a pad without rumble or without a pad.
     void rumble(float strength, int milliseconds);

@@ -66,6 +66,17 @@ public:
         }
     }
 
+    // Everything down whose release `up` says has happened unseen (its event went to another program)
+    // is released as its event would have released it.
+    template <typename IsUp>
+    void releaseWhere(IsUp up)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (mDown[i] && up(i))
+                release(i);
+        }
+    }
+
 private:
     std::array<bool, N> mDown{};
     std::array<bool, N> mSeen{};

@@ -30,6 +30,11 @@ void LatchedKeyboard::forget()
     mKeys.forget();
 }
 
+void LatchedKeyboard::releaseUnheld(const std::function<bool(OIS::KeyCode)>& held)
+{
+    mKeys.releaseWhere([&held](std::size_t key) { return !held(static_cast<OIS::KeyCode>(key)); });
+}
+
 bool LatchedKeyboard::isKeyDown(OIS::KeyCode key) const
 {
     return mKeys.down(key);

@@ -7,6 +7,8 @@
 
 #include <OIS.h>
 
+#include <functional>
+
 class LatchedKeyboard : public OIS::Keyboard, public OIS::KeyListener
 {
 public:
@@ -20,6 +22,9 @@ public:
     bool pump();
     // Keys held as far as polls have seen count as released (the focus changed).
     void forget();
+    // Keys held as far as their events say, which `held` finds up, count as released: their release
+    // went to a program that held the keyboard for a moment.
+    void releaseUnheld(const std::function<bool(OIS::KeyCode)>& held);
 
     bool isKeyDown(OIS::KeyCode key) const override;
     void copyKeyStates(char keys[256]) const override;

@@ -7,11 +7,14 @@
 #include "LatchedKeyboard.h"
 #include "MouseLook.h"
 #include "ShellFacts.h"
+#include "VideoMode.h"
 
 #include <OgreCamera.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
+#include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
+#include <OgreRoot.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
 #include <Overlay/OgreOverlay.h>
@@ -71,6 +74,7 @@ ShellFrameListener::ShellFrameListener(Ogre::RenderWindow* window, Ogre::Camera*
         mJoystickDevice = nullptr;
     }
     mGamepads = std::make_unique<Gamepads>();
+    windowedSize(mWindowedWidth, mWindowedHeight);
 
     windowResized(mRenderWindow);
     setStatisticsVisible(true);
@@ -177,20 +181,24 @@ void ShellFrameListener::refreshStatistics()
     static const std::string tris = "Triangle Count: ";
     static const std::string batches = "Batch Count: ";
 
-    // Frames drawn slowly on purpose say nothing of how fast the game draws: the frame rates keep
-    // what they showed before idling, and start afresh once full-rate drawing resumes (from its
-    // first whole second on, when the engine has measured one).
+    // The current rate is always the rate drawn now. Frames drawn slowly on purpose say nothing of
+    // how fast the game can draw: the best and worst keep what they showed before idling, and start
+    // afresh once full-rate drawing resumes (from its first whole second on, when the engine has
+    // measured one). Until full-rate drawing has been measured they show what there is.
     const bool idle = isIdle();
     if (mWasIdle && !idle)
         mRenderWindow->resetStatistics();
     mWasIdle = idle;
     const Ogre::RenderTarget::FrameStats& stats = mRenderWindow->getStatistics();
-    if (!idle && stats.bestFPS > 0) {
-        showStatistic(CURRENT_FPS, currFps + Ogre::StringConverter::toString(stats.lastFPS));
-        showStatistic(BEST_FPS, bestFps + Ogre::StringConverter::toString(stats.bestFPS) + " " +
-                                    Ogre::StringConverter::toString(stats.bestFrameTime) + " ms");
-        showStatistic(WORST_FPS, worstFps + Ogre::StringConverter::toString(stats.worstFPS) + " " +
-                                     Ogre::StringConverter::toString(stats.worstFrameTime) + " ms");
+    showStatistic(CURRENT_FPS, currFps + Ogre::StringConverter::toString(stats.lastFPS));
+    if ((!idle && stats.bestFPS > 0) || !mFullRateMeasured) {
+        mFullRateMeasured = !idle && stats.bestFPS > 0;
+        // Before the engine's first whole second there is no frame time to show.
+        const bool measured = stats.bestFPS > 0;
+        showStatistic(BEST_FPS, bestFps + Ogre::StringConverter::toString(stats.bestFPS) +
+                                    (measured ? " " + Ogre::StringConverter::toString(stats.bestFrameTime) + " ms" : ""));
+        showStatistic(WORST_FPS, worstFps + Ogre::StringConverter::toString(measured ? stats.worstFPS : 0.0f) +
+                                     (measured ? " " + Ogre::StringConverter::toString(stats.worstFrameTime) + " ms" : ""));
     }
     showStatistic(TRIANGLES, tris + Ogre::StringConverter::toString(stats.triangleCount));
     showStatistic(BATCHES, batches + Ogre::StringConverter::toString(stats.batchCount));
@@ -369,21 +377,50 @@ void ShellFrameListener::releaseDevices()
     mLatchedKeyboard = nullptr;
     mKeyboardDevice = nullptr;
     mInputSystem->destroyInputObject(mKeyboardEvents);
+    mKeyboardEvents = nullptr;
     mInputSystem->destroyInputObject(mJoystickDevice);
+    mJoystickDevice = nullptr;
     OIS::InputManager::destroyInputSystem(mInputSystem);
     mInputSystem = nullptr;
+    // A pulse under way stops with its pad.
+    mGamepads->close();
 }
 
 void ShellFrameListener::windowFocusChange(Ogre::RenderWindow* rw)
 {
     if (rw != mRenderWindow)
         return;
+    // The engine calls this for every focus, map and visibility event. A popup over the window, or
+    // another program holding the keyboard for a moment (a global shortcut), leaves the focus here:
+    // the keys stay held, but one released meanwhile sent its release to that program.
+    const bool focus = desktopFocus();
+    mWindowFocused = rw->isVisible() && focus;
+    if (focus != mInputFocus) {
+        mInputFocus = focus;
+        forgetInput();
+    } else if (focus && mLatchedKeyboard) {
+        mLatchedKeyboard->releaseUnheld([this](OIS::KeyCode key) { return keyHeldNow(key); });
+    }
+    mGamepads->setFocused(focus);
+}
+
+bool ShellFrameListener::desktopFocus() const
+{
     void* display = nullptr;
     unsigned long window = 0;
-    rw->getCustomAttribute("XDISPLAY", &display);
-    rw->getCustomAttribute("WINDOW", &window);
-    mWindowFocused = rw->isVisible() && hasInputFocus(display, window);
-    forgetInput();
+    mRenderWindow->getCustomAttribute("XDISPLAY", &display);
+    mRenderWindow->getCustomAttribute("WINDOW", &window);
+    return hasInputFocus(display, window);
+}
+
+bool ShellFrameListener::keyHeldNow(OIS::KeyCode key)
+{
+    if (!mKeyboardEvents)
+        return true;
+    void* display = nullptr;
+    mRenderWindow->getCustomAttribute("XDISPLAY", &display);
+    // The keysym's name, as the input library maps keysyms to its key codes.
+    return keyHeld(display, mKeyboardEvents->getAsString(key));
 }
 
 void ShellFrameListener::forgetInput()
@@ -457,7 +494,7 @@ bool ShellFrameListener::inputWaiting()
     // Events are taken, not polled: the next frame's poll still sees every press that came meanwhile.
     const bool keys = mLatchedKeyboard->pump();
     const bool mouse = mDesktopMouse->pump();
-    if (!keys && !mouse)
+    if (!keys && !mouse && !mGamepads->useWaiting())
         return false;
     mQuietSeconds = 0;
     return true;
@@ -468,8 +505,10 @@ void ShellFrameListener::toggleFullScreenOnF11()
     const bool down = mKeyboardDevice->isKeyDown(OIS::KC_F11);
     const bool pressed = down && !mFullScreenKeyDown;
     mFullScreenKeyDown = down;
-    if (pressed)
-        setFullScreen(!mRenderWindow->isFullScreen());
+    if (!pressed)
+        return;
+    setFullScreen(!mRenderWindow->isFullScreen());
+    fullScreenToggled(mRenderWindow->isFullScreen());
 }
 
 void ShellFrameListener::setFullScreen(bool fullScreen)
@@ -485,6 +524,20 @@ void ShellFrameListener::setFullScreen(bool fullScreen)
     unsigned int width = 0, height = 0;
     fullScreenSize(width, height);
     mRenderWindow->setFullscreen(true, width, height);
+}
+
+void ShellFrameListener::windowedSize(unsigned int& width, unsigned int& height) const
+{
+    width = mRenderWindow->getWidth();
+    height = mRenderWindow->getHeight();
+    // A window made full screen has the screen's size; the dialog's video mode is what it left.
+    const Ogre::RenderSystem* renderer = Ogre::Root::getSingleton().getRenderSystem();
+    if (!mRenderWindow->isFullScreen() || !renderer)
+        return;
+    const Ogre::ConfigOptionMap& options = renderer->getConfigOptions();
+    const auto mode = options.find("Video Mode");
+    if (mode != options.end())
+        videoModeSize(mode->second.currentValue, width, height);
 }
 
 void ShellFrameListener::fullScreenSize(unsigned int& width, unsigned int& height) const

@@ -65,8 +65,10 @@ public:
     bool inputWaiting();
     // For a listener that draws its own cursor: the desktop's is not shown over the window.
     void setDesktopCursorHidden(bool hidden);
-    // Full screen at the desktop's resolution, or the window as it was before; F11 switches.
+    // Full screen at the desktop's resolution, or the window as it was before (at first the size
+    // chosen in the engine's dialog); F11 switches, and tells fullScreenToggled.
     void setFullScreen(bool fullScreen);
+    virtual void fullScreenToggled(bool) {}
 
 protected:
     Ogre::Camera* mActiveCamera;
@@ -102,7 +104,11 @@ protected:
     DesktopMouse* mDesktopMouse;
     LatchedKeyboard* mLatchedKeyboard;
     OIS::Keyboard* mKeyboardEvents;
+    // Whether the window is shown and holds the input focus: the game pauses without.
     bool mWindowFocused;
+    // Whether it holds the input focus, as the last focus event found; held keys are forgotten only
+    // when this changes.
+    bool mInputFocus = true;
     // Seconds since the player last touched a key or the mouse.
     float mQuietSeconds;
     std::array<char, 256> mKeysSeen;
@@ -113,8 +119,15 @@ protected:
     // The camera turns and moves through the scene node it hangs on.
     Ogre::SceneNode* cameraNode() const;
 
+    // The size the window takes out of full screen before F11 has been used.
+    void windowedSize(unsigned int& width, unsigned int& height) const;
     // The size F11 gives the window: the whole screen it is on.
     void fullScreenSize(unsigned int& width, unsigned int& height) const;
+
+    // What the desktop says now: whether the window holds the input focus, and whether a key is held
+    // down whatever program its events go to.
+    virtual bool desktopFocus() const;
+    virtual bool keyHeldNow(OIS::KeyCode key);
 
 private:
     // The statistics overlay's text elements and the captions they show: a caption set again, even
@@ -147,6 +160,8 @@ private:
     std::array<char, 256> mTracedKeys{};
     // Whether the last frame was drawn at the idle rate, which the frame-rate statistics leave out.
     bool mWasIdle = false;
+    // Whether the best and worst rates shown were measured drawing at full rate.
+    bool mFullRateMeasured = false;
     int mTracedButtons = 0;
     // Whether a key went down or up, or the mouse moved or holds a button, since the last look.
     bool inputChanged();

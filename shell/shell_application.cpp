@@ -7,6 +7,7 @@
 #include "ShellFrameListener.h"
 #include "WindowClose.h"
 #include "ShellFacts.h"
+#include "VideoMode.h"
 
 #include <Bites/OgreBitesConfigDialog.h>
 #include <Bites/OgreWindowEventUtilities.h>
@@ -24,7 +25,6 @@
 #include <Overlay/OgreOverlaySystem.h>
 
 #include <clocale>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -198,7 +198,7 @@ void ShellApplication::checkVideoMode() const
     if (mode == options.end())
         return;
     unsigned width = 0, height = 0;
-    if (std::sscanf(mode->second.currentValue.c_str(), "%u x %u", &width, &height) != 2 || width == 0 || height == 0)
+    if (!videoModeSize(mode->second.currentValue, width, height))
         throw std::runtime_error(mConfigPathPrefix + "ogre.cfg: the video mode \"" + mode->second.currentValue +
                                  "\" is not a size a window can have; choose one in the settings dialog");
 }

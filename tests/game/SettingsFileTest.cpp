@@ -234,17 +234,20 @@ TEST_F(SettingsFileTest, ADefaultIsTheDesignsValue)
     EXPECT_FALSE(settings.fullScreen);
 }
 
+// What the game says of a file it cannot read, which it then never writes over.
+const std::string KEPT = "; using the defaults, and leaving the file as it is: changes last until the game ends";
+
 TEST_F(SettingsFileTest, SomethingInThePlaceOfTheFileGivesTheDefaults)
 {
     fs::create_directory(mFile);
     SettingsFile::Reading reading = SettingsFile::read(mFile, mLegacy);
     EXPECT_EQ(Settings::defaults(), reading.settings);
-    EXPECT_EQ(std::vector<std::string>{mFile + ": not a regular file; using the defaults"}, reading.problems);
+    EXPECT_EQ(std::vector<std::string>{mFile + ": not a regular file" + KEPT}, reading.problems);
 
     fs::remove(mFile);
     ASSERT_EQ(0, ::mkfifo(mFile.c_str(), 0600));
     reading = SettingsFile::read(mFile, mLegacy);
-    EXPECT_EQ(std::vector<std::string>{mFile + ": not a regular file; using the defaults"}, reading.problems)
+    EXPECT_EQ(std::vector<std::string>{mFile + ": not a regular file" + KEPT}, reading.problems)
         << "a FIFO with no writer, read without waiting for one";
 }
 
@@ -258,7 +261,7 @@ TEST_F(SettingsFileTest, AFileThePlayerMayNotReadGivesTheDefaults)
     Settings expected = Settings::defaults();
     expected.sound = false; // the file gives no sound line, so M's old choice holds
     EXPECT_EQ(expected, reading.settings);
-    EXPECT_EQ(std::vector<std::string>{mFile + ": Permission denied; using the defaults"}, reading.problems);
+    EXPECT_EQ(std::vector<std::string>{mFile + ": Permission denied" + KEPT}, reading.problems);
 }
 
 void SettingsFileTest::keepsThePlayersLinesThroughASave()

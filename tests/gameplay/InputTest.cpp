@@ -365,6 +365,7 @@ TEST_F(GameplayTest, SpaceHeldThroughAFocusChangeNeitherChargesOnNorFires)
     playing.windowFocusChange(RenderWindow::instance().window());
     ASSERT_TRUE(playing.mPaused);
     harness().frames(3, FRAME);
+    playing.desktopHasFocus = true;
     playing.windowFocusChange(RenderWindow::instance().window());
     harness().keyEvents.tap(OIS::KC_ESCAPE);
     harness().frames(2, FRAME);
@@ -432,4 +433,61 @@ TEST_F(GameplayTest, AMenuButtonHeldThroughAFocusChangeIsNoClick)
     harness().mouse.setButton(OIS::MB_Left, false);
     harness().frame(FRAME);
     EXPECT_TRUE(menu.mGameStarted);
+}
+
+// The engine reports every focus, map and visibility event alike. One that leaves the input focus
+// with the window (a popup over it, another program's moment of keyboard grab) costs nothing: SPACE
+// charges on, and a release sent to the grabbing program while it held the keyboard fires the shot
+// when the grab ends, with the charge of the same hold uninterrupted.
+TEST_F(GameplayTest, FocusEventsThatLeaveTheFocusHereKeepTheCharge)
+{
+    harness().latchKeys();
+    TestGame& playing = game();
+    playing.desktopHasFocus = true;
+    newGame();
+    const auto shotAfter = [&](bool interrupted) {
+        harness().keyEvents.queue(OIS::KC_SPACE, true);
+        harness().frames(4, FRAME);
+        if (interrupted) {
+            // Mapped over the window, partly hiding it: the focus stays.
+            playing.windowFocusChange(RenderWindow::instance().window());
+            // A grab begins and SPACE goes up meanwhile, its release going to the grabbing program.
+            playing.windowFocusChange(RenderWindow::instance().window());
+            harness().frames(4, FRAME);
+            harness().keyEvents.release(OIS::KC_SPACE);
+            // The grab ends.
+            playing.windowFocusChange(RenderWindow::instance().window());
+        } else {
+            harness().frames(4, FRAME);
+            harness().keyEvents.queue(OIS::KC_SPACE, false);
+        }
+        harness().frames(2, FRAME);
+        EXPECT_FALSE(playing.mPaused);
+        return playing.mBalls.empty() ? 0.0f : speedOf(playing.mBalls.front());
+    };
+    // The first shot of a game starts from a little charge, the others from none.
+    shotAfter(false);
+    const float held = shotAfter(false);
+    ASSERT_EQ(2, playing.mShotsFired);
+    const float throughEvents = shotAfter(true);
+    EXPECT_EQ(3, playing.mShotsFired) << "the shot fires once the grab ends";
+    EXPECT_GT(held, 2.0f);
+    EXPECT_FLOAT_EQ(held, throughEvents) << "with its whole charge";
+}
+
+// A key pressed, released and pressed again between two polls, then held, is down from the next poll
+// until its real release.
+TEST_F(GameplayTest, ATapAndAPressInOnePollHoldTheKeyUntilItsRelease)
+{
+    harness().latchKeys();
+    newGame();
+    TestGame& playing = game();
+    harness().keyEvents.tap(OIS::KC_SPACE);
+    harness().keyEvents.queue(OIS::KC_SPACE, true);
+    harness().frames(10, FRAME);
+    EXPECT_EQ(0, playing.mShotsFired);
+    EXPECT_GT(playing.mCharge, 5) << "charging all along";
+    harness().keyEvents.queue(OIS::KC_SPACE, false);
+    harness().frames(2, FRAME);
+    EXPECT_EQ(1, playing.mShotsFired);
 }

@@ -15,6 +15,8 @@
 
 #include <CEGUI/Window.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 class PadTest : public GameplayTest
@@ -279,4 +281,70 @@ TEST_F(PadTest, ShotsRumble)
     holdButton(SDL_CONTROLLER_BUTTON_A, 5);
     EXPECT_EQ(4, game().mShotsFired);
     EXPECT_EQ(0, mPad->rumbles);
+}
+
+// A held when Start pauses (it was charging) is no press of the menu's when let go, even with the
+// menu's focus mark on New from the game before: the mark starts afresh, and the game goes on.
+TEST_F(PadTest, AButtonHeldWhenTheMenuOpensPressesNothingInIt)
+{
+    pad();
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(game().mGameStarted);
+    const auto newGames = [&] {
+        return std::count(log().lines.begin(), log().lines.end(), std::string(GameEvents::NEW_GAME));
+    };
+    ASSERT_EQ(1, newGames());
+
+    pad().press(SDL_CONTROLLER_BUTTON_A);
+    harness().frames(5, FRAME);
+    tap(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(game().mPaused);
+    EXPECT_FALSE(game().mMenuFocus.shown()) << "the mark starts afresh";
+    pad().release(SDL_CONTROLLER_BUTTON_A);
+    harness().frames(3, FRAME);
+    EXPECT_TRUE(game().mPaused);
+    EXPECT_EQ(1, newGames());
+    EXPECT_FALSE(game().mMenuFocus.shown());
+
+    // Pressed in the menu, A acts: the first press shows the mark on New, the next presses it.
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(game().mMenuFocus.shown());
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(2, newGames());
+}
+
+// With the focus in another window the pad does nothing here, and what was pressed there does
+// nothing once the focus is back; then the pad plays again.
+TEST_F(PadTest, APadCountsOnlyWhileTheWindowHasTheFocus)
+{
+    pad();
+    TestGame& playing = game();
+    playing.desktopHasFocus = true;
+    newGame();
+    playing.desktopHasFocus = false;
+    playing.windowFocusChange(RenderWindow::instance().window());
+    harness().frame(FRAME);
+    ASSERT_TRUE(playing.mPaused);
+
+    for (SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_X,
+                                            SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A})
+        tap(button);
+    EXPECT_TRUE(playing.mPaused) << "Start resumed nothing";
+    EXPECT_FALSE(playing.pointerGrabbed());
+    EXPECT_TRUE(playing.mSettings.sound) << "X muted nothing";
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile::NAME));
+    EXPECT_FALSE(playing.mMenuFocus.shown());
+
+    pad().press(SDL_CONTROLLER_BUTTON_START);
+    harness().frame(FRAME);
+    playing.desktopHasFocus = true;
+    playing.windowFocusChange(RenderWindow::instance().window());
+    harness().frame(FRAME);
+    pad().release(SDL_CONTROLLER_BUTTON_START);
+    harness().frames(2, FRAME);
+    EXPECT_TRUE(playing.mPaused) << "a press made elsewhere does nothing";
+
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(playing.mPaused);
 }

@@ -5,8 +5,14 @@
 #include "MenuLayout.h"
 #include "SettingsPanel.h"
 
+#include <OgreRenderWindow.h>
+
 #include <CEGUI/Window.h>
 #include <CEGUI/widgets/ToggleButton.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 class SettingsTest : public GameplayTest
 {
@@ -72,6 +78,7 @@ TEST_F(SettingsTest, KeysChangeASettingThatActsAtOnceAndIsKept)
     EXPECT_FALSE(game().mSettingsPanel->isOpen());
     EXPECT_TRUE(game().mMenuWindow->isVisible());
     EXPECT_TRUE(game().mPaused);
+    game().finishSettingsSaves();
     const SettingsFile::Reading saved = SettingsFile::read(SettingsFile::NAME, "");
     EXPECT_DOUBLE_EQ(0.15, saved.settings.mouseSensitivity);
     EXPECT_TRUE(saved.problems.empty());
@@ -103,5 +110,77 @@ TEST_F(SettingsTest, TheMouseOpensThePanelAndTicksABox)
     click(game().mSettingsPanel->control(BACK_ROW));
     EXPECT_FALSE(game().mSettingsPanel->isOpen());
     EXPECT_TRUE(game().mSettingsButton->isVisible());
+    game().finishSettingsSaves();
     EXPECT_FALSE(SettingsFile::read(SettingsFile::NAME, "").settings.statistics);
 }
+
+// Each change in the panel applies that setting alone: M pressed while it is open stays, and F11
+// ticks its full-screen box, as the box would.
+TEST_F(SettingsTest, ThePanelKeepsWhatMAndF11ChangedMeanwhile)
+{
+    harness();
+    holdKey(OIS::KC_F2, 1);
+    ASSERT_TRUE(game().mSettingsPanel->isOpen());
+    holdKey(OIS::KC_M, 1);
+    ASSERT_FALSE(game().mSettings.sound);
+    holdKey(OIS::KC_DOWN, 1); // shows the focus, on the mouse's row
+    holdKey(OIS::KC_RIGHT, 1);
+    EXPECT_DOUBLE_EQ(0.14, game().mSettings.mouseSensitivity);
+    EXPECT_FALSE(game().mSettings.sound) << "moving a slider undid M";
+
+    holdKey(OIS::KC_F11, 1);
+    auto* box = static_cast<CEGUI::ToggleButton*>(game().mSettingsPanel->control(FULL_SCREEN_ROW));
+    const bool fullScreen = game().mRenderWindow->isFullScreen();
+    EXPECT_EQ(fullScreen, game().mSettings.fullScreen);
+    EXPECT_EQ(fullScreen, box->isSelected());
+    holdKey(OIS::KC_F11, 1);
+    EXPECT_FALSE(game().mRenderWindow->isFullScreen());
+    EXPECT_FALSE(game().mSettings.fullScreen);
+    EXPECT_FALSE(box->isSelected());
+
+    holdKey(OIS::KC_ESCAPE, 1);
+    game().finishSettingsSaves();
+    const Settings saved = SettingsFile::read(SettingsFile::NAME, "").settings;
+    EXPECT_FALSE(saved.sound);
+    EXPECT_DOUBLE_EQ(0.14, saved.mouseSensitivity);
+}
+
+// Opening and closing the panel, or the game, without a change writes nothing and logs no save.
+TEST_F(SettingsTest, NoChangeNoSave)
+{
+    const std::string mine = "# mine\nvolume   =  40\n\nfavourite = 7";
+    writeFile(SettingsFile::NAME, mine);
+    harness();
+    holdKey(OIS::KC_F2, 1);
+    holdKey(OIS::KC_DOWN, 3);
+    holdKey(OIS::KC_F2, 1);
+    ASSERT_FALSE(game().mSettingsPanel->isOpen());
+    game().windowClosed(RenderWindow::instance().window());
+    EXPECT_EQ(mine, readFile(SettingsFile::NAME));
+    for (const std::string& line : log().lines)
+        EXPECT_EQ(std::string::npos, line.find("Settings saved")) << line;
+}
+
+// Something there that cannot be read (a FIFO) is the player's: the defaults are played, M's change
+// lasts the session, and the FIFO is never replaced, whether M or leaving writes.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    ASSERT_EQ(0, ::mkfifo(SettingsFile::NAME, 0600));
+    const LogRecorder wholeGame;
+    harness();
+    holdKey(OIS::KC_M, 1);
+    EXPECT_FALSE(game().mSettings.sound);
+    holdKey(OIS::KC_F2, 1);
+    holdKey(OIS::KC_DOWN, 1);
+    holdKey(OIS::KC_RIGHT, 1);
+    holdKey(OIS::KC_F2, 1);
+    game().windowClosed(RenderWindow::instance().window());
+    EXPECT_TRUE(std::filesystem::is_fifo(SettingsFile::NAME));
+    int said = 0;
+    for (const std::string& line : wholeGame.lines) {
+        said += line.find(SettingsFile::NAME) != std::string::npos;
+        EXPECT_EQ(std::string::npos, line.find("Settings saved")) << line;
+    }
+    EXPECT_EQ(1, said) << "one line, at start";
+}
+

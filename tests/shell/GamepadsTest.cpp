@@ -442,3 +442,58 @@ TEST_F(GamepadsTest, StopsOnlyWhatItStarted)
     Gamepads again;
     EXPECT_EQ(1, again.connected());
 }
+
+// Pad events reach us whichever window has the focus: without it nothing counts, a button pressed
+// meanwhile does nothing when it comes back (nor does its release), and the sticks read centred.
+TEST_F(GamepadsTest, NothingCountsWithoutTheFocusNorWhatWasPressedThen)
+{
+    VirtualPad pad;
+    Gamepads pads;
+    pad.press(SDL_CONTROLLER_BUTTON_B);
+    pads.poll();
+    ASSERT_EQ("B", held(pads));
+
+    pads.setFocused(false);
+    EXPECT_EQ("", held(pads)) << "what was held is dropped";
+    pad.press(SDL_CONTROLLER_BUTTON_A);
+    pad.move(SDL_CONTROLLER_AXIS_LEFTX, 1);
+    pad.move(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+    EXPECT_FALSE(pads.useWaiting()) << "nothing wakes the game";
+    EXPECT_FALSE(pads.poll());
+    EXPECT_EQ("", held(pads));
+    EXPECT_TRUE(sticksCentred(pads));
+
+    pads.setFocused(true);
+    pads.poll();
+    EXPECT_EQ("", held(pads)) << "held since before the focus came back";
+    EXPECT_EQ(1.0f, pads.axis(Gamepads::LEFT_X)) << "the stick is where it is";
+    pad.release(SDL_CONTROLLER_BUTTON_A);
+    pad.release(SDL_CONTROLLER_BUTTON_B);
+    pad.move(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    pads.poll();
+    pads.poll();
+    EXPECT_EQ("", held(pads));
+    pad.press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(pads.useWaiting()) << "a new press wakes an idle loop before its poll";
+    pads.poll();
+    EXPECT_EQ("A", held(pads));
+    EXPECT_FALSE(pads.useWaiting());
+}
+
+// Closing (Quit, the error box) stops a pulse under way, and every call after does nothing.
+TEST_F(GamepadsTest, ClosingStopsTheRumble)
+{
+    VirtualPad shaker("Shaking pad");
+    Gamepads pads;
+    shaker.press(SDL_CONTROLLER_BUTTON_A);
+    pads.poll();
+    pads.rumble(1.0f, 10000);
+    ASSERT_EQ(0xFFFF, shaker.lowRumble);
+    pads.close();
+    EXPECT_EQ(0, shaker.lowRumble);
+    EXPECT_EQ(0, shaker.highRumble);
+    EXPECT_FALSE(pads.ready());
+    EXPECT_FALSE(pads.poll());
+    pads.rumble(1.0f, 1000);
+    EXPECT_EQ(0, shaker.lowRumble);
+}

@@ -31,6 +31,8 @@ GameHarness::GameHarness(SoundDevice::Output sound)
     mRealKeyboard = mGame->mKeyboardDevice;
     mRealMouse = mGame->mMouseDevice;
     mRealLatch = mGame->mLatchedKeyboard;
+    // A key is held while the scripted events say so, unless a test lets it go unseen.
+    mGame->keyHeld = [this](OIS::KeyCode key) { return keyEvents.isKeyDown(key); };
     mGame->mKeyboardDevice = &keyboard;
     mGame->mMouseDevice = &mouse;
     // The pointer is over the window while it lies within the window's size, as the game knows it.

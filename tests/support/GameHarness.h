@@ -5,6 +5,7 @@
 #include "LatchedKeyboard.h"
 #include "ScriptedDevices.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,13 @@ class TestGame : public Game
 {
 public:
     using Game::Game;
+
+    // The desktop as the test sets it: whether the window holds the input focus (the hidden test
+    // window never holds the real one), and which keys are held down whoever gets their events.
+    bool desktopHasFocus = false;
+    std::function<bool(OIS::KeyCode)> keyHeld = [](OIS::KeyCode) { return false; };
+    bool desktopFocus() const override { return desktopHasFocus; }
+    bool keyHeldNow(OIS::KeyCode key) override { return keyHeld(key); }
 
     using Game::mArenaBodies;
     using Game::mArenaShapes;
@@ -58,6 +66,7 @@ public:
     using Game::mRemovedBarrels;
     using Game::mSceneManager;
     using Game::mSettings;
+    using Game::mSettingsFile;
     using Game::mSettingsButton;
     using Game::mSettingsPanel;
     using Game::mShotsFired;

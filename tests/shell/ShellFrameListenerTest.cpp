@@ -13,6 +13,7 @@
 #include <Overlay/OgreOverlayManager.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -391,6 +392,36 @@ TEST_F(ShellFrameListenerTest, FramesDrawnSlowlyWhileIdleAreLeftOutOfTheFrameRat
     EXPECT_EQ("Worst FPS: " + Ogre::StringConverter::toString(stats.worstFPS) + " " +
                   Ogre::StringConverter::toString(stats.worstFrameTime) + " ms",
               worst->getCaption().asUTF8());
+}
+
+// From the first frame on, and in a menu left idle from the start, every rate shows a number; the
+// current one follows what is drawn now.
+TEST_F(ShellFrameListenerTest, TheOverlayAlwaysShowsNumbers)
+{
+    Ogre::RenderWindow* window = shell.window();
+    Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+    const auto caption = [&](const char* name) { return overlays.getOverlayElement(name)->getCaption().asUTF8(); };
+    const auto showsNumber = [](const std::string& text) {
+        const std::size_t colon = text.find(": ");
+        return colon != std::string::npos && colon + 2 < text.size() && std::isdigit(text[colon + 2]);
+    };
+    const Ogre::FrameEvent event{};
+    listener->idle = true;
+    window->resetStatistics();
+    window->update(false);
+    listener->frameEnded(event);
+    for (const char* name : {"Core/CurrFps", "Core/BestFps", "Core/WorstFps"})
+        EXPECT_TRUE(showsNumber(caption(name))) << name << ": " << caption(name);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        window->update(false);
+        listener->frameEnded(event);
+    } while (window->getStatistics().lastFPS == 0 && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ("Current FPS: " + Ogre::StringConverter::toString(window->getStatistics().lastFPS),
+              caption("Core/CurrFps"));
+    for (const char* name : {"Core/BestFps", "Core/WorstFps"})
+        EXPECT_TRUE(showsNumber(caption(name))) << name << ": " << caption(name);
 }
 
 TEST_F(ShellFrameListenerTest, InputReadAheadOfAFrameIsNotReadAgainInIt)

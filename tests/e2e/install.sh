@@ -25,10 +25,9 @@ for file in bin/barrels share/barrels/resources_d.cfg share/barrels/plugins_d.cf
             share/icons/hicolor/scalable/apps/$APP_ID.svg; do
   [ -f "$prefix/$file" ] || fail "install: no $file"
 done
-# Debian 12's validator predates version 1.5 of the format, whose SingleMainWindow key it takes for
-# an unknown one: that complaint alone is let through.
-desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" 2>&1 \
-  | grep -v 'key "SingleMainWindow" in group "Desktop Entry", but keys extending the format' >"$output/desktop.txt"
+# A clean entry leaves the validator silent: a hint or a warning fails too.
+desktop-file-validate "$prefix/share/applications/$APP_ID.desktop" >"$output/desktop.txt" 2>&1 \
+  || echo "exit status $?" >>"$output/desktop.txt"
 check "the desktop entry validates" -m "$(cat "$output/desktop.txt")" [ ! -s "$output/desktop.txt" ]
 appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$APP_ID.metainfo.xml" >"$output/appstream.txt" 2>&1
 valid=$?

@@ -29,20 +29,26 @@ void Game::windowResized(Ogre::RenderWindow* window)
     if (window != mRenderWindow)
         return;
     mGuiResizeWait = GUI_RESIZE_SETTLE;
-    // A window that changes size once may take any size: every font step it can need on this screen
-    // is made from now on, one a frame, so that none met later raises the memory then. A window
-    // never resized costs none.
-    mFontsAhead = true;
 }
 
 void Game::updateGuiSize(float seconds)
 {
     if (mFontsAhead) {
+        // In play only the step the window needs, a piece a frame, so that no frame stalls; while
+        // nothing moves, the steps next to it too, which a window dragged a little further would
+        // need. Never more: all the steps a 4K screen can need cost some 170 MiB.
+        const bool ahead = isIdle();
         unsigned int width = 0, height = 0;
-        fullScreenSize(width, height);
-        // Nothing more to do each frame once all are made, until the window changes size again.
-        mFontsAhead = mGuiFont->makeAhead(CEGUI::Sizef(SMALLEST_PLAYED_WIDTH, SMALLEST_PLAYED_HEIGHT),
-                                          CEGUI::Sizef(static_cast<float>(width), static_cast<float>(height)));
+        if (ahead)
+            fullScreenSize(width, height);
+        const CEGUI::Sizef smallest(SMALLEST_PLAYED_WIDTH, SMALLEST_PLAYED_HEIGHT);
+        const CEGUI::Sizef largest(static_cast<float>(width), static_cast<float>(height));
+        if (mGuiFont->make(ahead, smallest, largest)) {
+            CEGUI::System& gui = CEGUI::System::getSingleton();
+            gui.getDefaultGUIContext().setDefaultFont(&mGuiFont->fit(gui.getRenderer()->getDisplaySize()));
+        }
+        // Done once an idle frame finds nothing left, ahead included.
+        mFontsAhead = !ahead || mGuiFont->wants(true, smallest, largest);
     }
     if (mGuiResizeWait < 0)
         return;
@@ -55,7 +61,10 @@ void Game::updateGuiSize(float seconds)
     if (size == gui.getRenderer()->getDisplaySize())
         return;
     gui.notifyDisplaySizeChanged(size);
+    // A step not made yet is drawn a piece a frame from now on, and its neighbours once the game is
+    // idle; the nearest step made stands in meanwhile.
     gui.getDefaultGUIContext().setDefaultFont(&mGuiFont->fit(size));
+    mFontsAhead = true;
 }
 
 void Game::holdGuiWhileWindowHidden()

@@ -26,9 +26,23 @@ float scaleFor(CEGUI::AutoScaledMode mode, const CEGUI::Sizef& display, const CE
         return vertical;
     }
 }
+
+// The library draws a font's glyphs a page of 256 code points at a time, all in one call, when one
+// of them is first asked for. Its rasteriser (protected, reached through member pointers, which a
+// derived class may form) draws any range of code points into textures of its own, so a page can be
+// drawn in pieces and then marked as drawn.
+struct GlyphPage : CEGUI::Font
+{
+    static void draw(const CEGUI::Font& font, CEGUI::utf32 first, CEGUI::utf32 last)
+    {
+        (font.*(&GlyphPage::rasterise))(first, last);
+    }
+    static void markFirstDrawn(CEGUI::Font& font) { (font.*(&GlyphPage::d_glyphPageLoaded))[0] |= 1u; }
+    static bool firstDrawn(const CEGUI::Font& font) { return (font.*(&GlyphPage::d_glyphPageLoaded))[0] & 1u; }
+};
 }
 
-SteppedFont::SteppedFont(const CEGUI::String& baseName) : mBaseName(baseName), mNextAhead(MIN_STEP)
+SteppedFont::SteppedFont(const CEGUI::String& baseName) : mBaseName(baseName)
 {
     CEGUI::Font& base = CEGUI::FontManager::getSingleton().get(baseName);
     // Read as properties: the FreeType font's own header needs FreeType's headers too.
@@ -43,28 +57,93 @@ SteppedFont::SteppedFont(const CEGUI::String& baseName) : mBaseName(baseName), m
 
 CEGUI::Font& SteppedFont::fit(const CEGUI::Sizef& displaySize)
 {
-    return font(stepFor(displaySize));
+    mAsked = stepFor(displaySize);
+    if (mSteps.empty()) {
+        Step& first = begin(mAsked);
+        while (!finished(mAsked))
+            drawPiece(first);
+    }
+    int nearest = mAsked;
+    for (int away = 0; !finished(nearest); ++away) {
+        if (finished(mAsked - away))
+            nearest = mAsked - away;
+        else if (finished(mAsked + away))
+            nearest = mAsked + away;
+    }
+    return *mSteps.at(nearest).font;
 }
 
-bool SteppedFont::makeAhead(const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest)
+bool SteppedFont::make(bool ahead, const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest)
 {
-    mNextAhead = std::max(mNextAhead, stepFor(smallest));
-    if (mNextAhead > stepFor(largest))
+    int next = 0;
+    if (!wanted(ahead, smallest, largest, next))
         return false;
-    // The library draws a font's glyphs a page of 256 code points at a time, when one is first
-    // asked for: this page holds every character the game shows.
-    font(mNextAhead++).getGlyphData('0');
-    return true;
+    drawPiece(begin(next));
+    return next == mAsked && finished(mAsked);
 }
 
-CEGUI::Font& SteppedFont::font(int step)
+bool SteppedFont::wants(bool ahead, const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest) const
 {
+    int next = 0;
+    return wanted(ahead, smallest, largest, next);
+}
+
+bool SteppedFont::made(const CEGUI::Sizef& displaySize) const
+{
+    return finished(stepFor(displaySize));
+}
+
+bool SteppedFont::wanted(bool ahead, const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest, int& step) const
+{
+    if (mSteps.empty())
+        return false;
+    // The step below first: it costs half as much.
+    for (int candidate : {mAsked, mAsked - 1, mAsked + 1}) {
+        if (candidate != mAsked && (!ahead || candidate < stepFor(smallest) || candidate > stepFor(largest)))
+            continue;
+        if (candidate >= MIN_STEP && candidate <= MAX_STEP && !finished(candidate)) {
+            step = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+SteppedFont::Step& SteppedFont::begin(int step)
+{
+    const auto found = mSteps.find(step);
+    if (found != mSteps.end())
+        return found->second;
     const CEGUI::String name = mBaseName + "@" + CEGUI::PropertyHelper<int>::toString(step);
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
-    if (fonts.isDefined(name))
-        return fonts.get(name);
-    return fonts.createFreeTypeFont(name, mPointSize * stepScale(step), mAntiAliased, mFileName, "",
-                                    CEGUI::ASM_Disabled, mNativeResolution);
+    // One made by an earlier stepped font in this GUI is taken as it is.
+    CEGUI::Font& font = fonts.isDefined(name) ? fonts.get(name)
+                                              : fonts.createFreeTypeFont(name, mPointSize * stepScale(step), mAntiAliased,
+                                                                         mFileName, "", CEGUI::ASM_Disabled, mNativeResolution);
+    return mSteps.emplace(step, Step{&font, GlyphPage::firstDrawn(font) ? PAGE_END : 0}).first->second;
+}
+
+bool SteppedFont::finished(int step) const
+{
+    const auto found = mSteps.find(step);
+    return found != mSteps.end() && found->second.next >= PAGE_END;
+}
+
+void SteppedFont::drawPiece(Step& step)
+{
+    // As many code points as the piece's area holds glyphs of a line's height, at least one.
+    const float spacing = std::max(1.0f, step.font->getLineSpacing());
+    const int glyphs = std::max(1, static_cast<int>(PIECE_PIXELS / (spacing * spacing)));
+    const unsigned int first = step.next;
+    unsigned int last = first;
+    for (int counted = 0; last + 1 < PAGE_END; ++last) {
+        if (step.font->isCodepointAvailable(last) && ++counted == glyphs)
+            break;
+    }
+    GlyphPage::draw(*step.font, first, last);
+    step.next = last + 1;
+    if (step.next >= PAGE_END)
+        GlyphPage::markFirstDrawn(*step.font);
 }
 
 int SteppedFont::stepFor(const CEGUI::Sizef& displaySize) const

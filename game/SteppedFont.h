@@ -5,13 +5,17 @@
 #include <CEGUI/Size.h>
 #include <CEGUI/String.h>
 
+#include <map>
+
 // The GUI library rebuilds a scaled font at every display size it is told of, and its Ogre renderer
 // never frees the pixels of the glyph pages it replaces: megabytes lost at each new window size.
 // So the scaling is done here instead. The base font is switched to a fixed size and stands in for
-// fonts of fixed sizes, one for each half octave of scale, named "<base>@<step>", made when first
-// needed or ahead of it, and then only reused. Each costs up to some 12 MiB (a glyph page, its copy
-// lost by the renderer, and the driver's), so the steps are coarse: the text is at most 19 % off the
-// size the library's own scaling would give it, and always drawn at the size its glyphs were made at.
+// fonts of fixed sizes, one for each half octave of scale, named "<base>@<step>", and then only
+// reused. A step costs tens of MiB at the sizes of a 4K screen (its glyphs, their copy lost by the
+// renderer, and the driver's; all the steps such a screen can need, some 170 MiB) and a few hundred
+// milliseconds to draw. So the steps are coarse (the text is at most 19 % off the size the library's
+// own scaling would give it, and always drawn at the size its glyphs were made at), made only when a
+// size needs them or is next to one that did, and their glyphs drawn a piece a frame.
 class SteppedFont
 {
 public:
@@ -19,13 +23,23 @@ public:
     // resolution it has now.
     explicit SteppedFont(const CEGUI::String& baseName);
 
-    // The font to draw with at this display size.
+    // The font to draw with at this display size: the size's own step once it is made; until then
+    // the nearest step made (the smaller of two as near), and the size's step is the one make()
+    // works on. With no step made yet, the size's own is made at once.
     CEGUI::Font& fit(const CEGUI::Sizef& displaySize);
 
-    // Makes the next step not made yet that a display from `smallest` to `largest` can need, with
-    // its glyphs drawn; false once there is none. A step met for the first time late in a long
-    // session would raise the memory then; made ahead, one a call, they all cost it early.
-    bool makeAhead(const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest);
+    // Draws one piece of the glyphs still wanted: first those of the step the last fit() asked for;
+    // then, with `ahead`, those of the steps next to it that a display from `smallest` to `largest`
+    // can need, so that a window dragged a little further finds its step made. A piece is at most
+    // PIECE_PIXELS of glyphs. True when the step last asked for has just been finished: fit() now
+    // gives it.
+    bool make(bool ahead, const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest);
+    // Whether make() has anything left to draw, `ahead` or not.
+    bool wants(bool ahead, const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest) const;
+    // Whether the step this display size needs is made.
+    bool made(const CEGUI::Sizef& displaySize) const;
+    // How many steps have been begun.
+    int stepsBegun() const { return static_cast<int>(mSteps.size()); }
 
     // Scale steps: a step is half an octave, and the steps are bounded, so that a window taken
     // through every size makes at most STEPS fonts.
@@ -35,9 +49,24 @@ public:
     static const int STEPS = MAX_STEP - MIN_STEP + 1;
     static int step(float scale);
     static float stepScale(int step);
+    // Glyph area drawn in one piece: some milliseconds of a frame, whatever the step's size.
+    static const int PIECE_PIXELS = 256 * 256;
 
 private:
-    CEGUI::Font& font(int step);
+    // The glyphs of a step's font drawn so far: those below `next` of the first page of 256 code
+    // points, which holds every character the game shows.
+    struct Step
+    {
+        CEGUI::Font* font;
+        unsigned int next;
+    };
+    static const unsigned int PAGE_END = 256;
+
+    Step& begin(int step);
+    bool finished(int step) const;
+    void drawPiece(Step& step);
+    // The step make() works on next; false when there is none.
+    bool wanted(bool ahead, const CEGUI::Sizef& smallest, const CEGUI::Sizef& largest, int& step) const;
     int stepFor(const CEGUI::Sizef& displaySize) const;
 
     CEGUI::String mBaseName;
@@ -46,5 +75,6 @@ private:
     bool mAntiAliased;
     CEGUI::AutoScaledMode mMode;
     CEGUI::Sizef mNativeResolution;
-    int mNextAhead; // the lowest step makeAhead() may still have to make
+    std::map<int, Step> mSteps;
+    int mAsked = 0; // the step the last fit() needed
 };

@@ -205,7 +205,7 @@ TEST_F(GameLoopTest, LevelOneSettlesUprightOnThePlatform)
 }
 
 // The GUI learns a new window size once the size has stayed put for a moment, and its default font
-// follows the height.
+// follows the height, once that step is made (a piece a frame).
 TEST_F(GameLoopTest, GuiFollowsTheWindowSizeOnceItSettles)
 {
     TestGame& game = harness.game();
@@ -224,6 +224,7 @@ TEST_F(GameLoopTest, GuiFollowsTheWindowSizeOnceItSettles)
     EXPECT_EQ(fontBefore, context.getDefaultFont());
     harness.frames(3, 0.1f);
     EXPECT_EQ(CEGUI::Sizef(640, 440), gui->getDisplaySize());
+    harness.frames(30, 0.1f);
     EXPECT_NE(fontBefore, context.getDefaultFont()) << "a size step smaller";
     EXPECT_EQ(&game.mGuiFont->fit(CEGUI::Sizef(640, 440)), context.getDefaultFont());
 }

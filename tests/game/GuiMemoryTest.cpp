@@ -1,5 +1,5 @@
-// What resizing the window costs in memory: the GUI's fonts are made per size step and kept, all
-// those this screen can need once the window first changes size, so a window dragged through many
+// What resizing the window costs in memory: the GUI's fonts are made per size step and kept, those
+// the sizes met need and, while the game idles, those next to them, so a window dragged through many
 // sizes grows the process in its first resizes only.
 #include "GameHarness.h"
 
@@ -68,8 +68,8 @@ TEST_P(GuiMemoryTest, ResizingCostsMemoryInTheFirstResizesOnly)
     TestGame& game = harness.game();
     const unsigned int startWidth = game.mRenderWindow->getWidth();
     const unsigned int startHeight = game.mRenderWindow->getHeight();
-    // The menu drawn at the start size; the first resize has the game make every font step this
-    // screen can need, one a frame, and so counts here with all it costs.
+    // The menu drawn at the start size; the first resizes have the game make the font steps of the
+    // sizes met and count here with all they cost.
     harness.frames(4, 0.1f);
     harness.render();
 

@@ -5,6 +5,7 @@
 #include <OgreException.h>
 #include <OgreRenderWindow.h>
 #include <OgreSceneManager.h>
+#include <OgreTextureManager.h>
 
 #include <CEGUI/Font.h>
 #include <CEGUI/FontManager.h>
@@ -213,9 +214,13 @@ TEST_F(GameplayTest, NewFromThePauseMenuRestartsLevelOneAndKeepsTheBestScore)
 TEST_F(GameplayTest, TheDefaultFontIsMadeOncePerSizeStep)
 {
     SteppedFont& font = *game().mGuiFont;
+    const CEGUI::Sizef none(0, 0);
     std::set<const CEGUI::Font*> made;
     for (float height = 10; height <= 20000; height *= 1.05f) {
         const CEGUI::Sizef display(1.5f * height, height);
+        font.fit(display);
+        while (font.wants(false, none, none))
+            font.make(false, none, none);
         CEGUI::Font& fitted = font.fit(display);
         EXPECT_EQ(&fitted, &font.fit(display)) << "the same size again at height " << height;
         made.insert(&fitted);
@@ -226,26 +231,81 @@ TEST_F(GameplayTest, TheDefaultFontIsMadeOncePerSizeStep)
     EXPECT_EQ(static_cast<size_t>(SteppedFont::STEPS), made.size());
 }
 
-// Once the window has changed size, the game makes every font step a window played on this screen
-// can need, one a frame, so that no size met later, however late, makes one (and raises the memory
-// then).
-TEST_F(GameplayTest, AfterAResizeEveryFontStepThisScreenCanNeedIsMadeAhead)
+namespace {
+// Pixels of every texture the engine holds, the GUI's glyph pages among them.
+long long texturePixels()
 {
-    auto fontCount = [] {
-        size_t count = 0;
-        for (auto it = CEGUI::FontManager::getSingleton().getIterator(); !it.isAtEnd(); ++it)
-            ++count;
-        return count;
-    };
-    game().windowResized(game().mRenderWindow);
-    harness().frames(SteppedFont::STEPS, FRAME);
-    unsigned int width = 0, height = 0;
-    game().fullScreenSize(width, height);
-    ASSERT_GT(height, 0u);
-    const size_t made = fontCount();
-    for (unsigned int h = Game::SMALLEST_PLAYED_HEIGHT; h <= height; ++h)
-        game().mGuiFont->fit(CEGUI::Sizef(static_cast<float>(width), static_cast<float>(h)));
-    EXPECT_EQ(made, fontCount());
+    long long pixels = 0;
+    auto textures = Ogre::TextureManager::getSingleton().getResourceIterator();
+    while (textures.hasMoreElements()) {
+        const Ogre::TexturePtr texture = Ogre::static_pointer_cast<Ogre::Texture>(textures.getNext());
+        pixels += static_cast<long long>(texture->getWidth()) * texture->getHeight();
+    }
+    return pixels;
+}
+}
+
+// A window resized in play to a size whose font step is not made yet keeps the nearest step made,
+// while the size's own is drawn a piece a frame: a large step's glyphs drawn in one frame stall it
+// for a few hundred milliseconds. Once made, the size's own step is the one drawn.
+TEST_F(GameplayTest, AResizeInPlayMakesItsFontStepAPieceAFrame)
+{
+    newGame();
+    TestGame& g = game();
+    const CEGUI::Font* before = gui().getDefaultFont();
+    const unsigned int startWidth = g.mRenderWindow->getWidth(), startHeight = g.mRenderWindow->getHeight();
+    const CEGUI::Sizef size(1010, 760);
+    ASSERT_FALSE(g.mGuiFont->made(size));
+    g.mRenderWindow->resize(1010, 760);
+    g.windowResized(g.mRenderWindow);
+    harness().frames(2, 0.2f);
+    ASSERT_EQ(size, CEGUI::System::getSingleton().getRenderer()->getDisplaySize());
+    EXPECT_EQ(before, gui().getDefaultFont()) << "the nearest step made stands in";
+
+    int frames = 0;
+    for (long long pixels = texturePixels(); !g.mGuiFont->made(size) && frames < 1000; ++frames) {
+        harness().frame(FRAME);
+        const long long now = texturePixels();
+        // A piece's glyphs in textures of powers of two: up to twice the piece each way.
+        EXPECT_LE(now - pixels, 4 * SteppedFont::PIECE_PIXELS) << "frame " << frames;
+        pixels = now;
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_TRUE(g.mGuiFont->made(size));
+    EXPECT_EQ(&g.mGuiFont->fit(size), gui().getDefaultFont());
+    EXPECT_NEAR(10 * 760 / 100.0f, pointSize(*gui().getDefaultFont()), 10 * 760 / 100.0f * HALF_STEP);
+    g.mRenderWindow->resize(startWidth, startHeight);
+}
+
+// Besides the step the window needs, only the steps next to it are made, so that a window dragged a
+// little further finds its step made; only while the game idles, and never more whatever the screen:
+// all the steps a 4K screen can need cost some 170 MiB.
+TEST_F(GameplayTest, OnlyTheStepsNextToTheWindowsAreMadeAheadAndOnlyWhileIdle)
+{
+    newGame();
+    TestGame& g = game();
+    SteppedFont& font = *g.mGuiFont;
+    const int begun = font.stepsBegun();
+    const unsigned int startWidth = g.mRenderWindow->getWidth(), startHeight = g.mRenderWindow->getHeight();
+    ASSERT_EQ(600u, startHeight) << "the steps counted below are those next to 440 high from 600";
+    g.mRenderWindow->resize(640, 440);
+    g.windowResized(g.mRenderWindow);
+    harness().frames(100, FRAME);
+    ASSERT_TRUE(font.made(CEGUI::Sizef(640, 440)));
+    EXPECT_EQ(begun + 1, font.stepsBegun()) << "in play, only the step the window needs";
+
+    // Idle in the pause menu: the step below (the one above, 600 high, is the start's).
+    g.windowFocusChange(RenderWindow::instance().window());
+    harness().frames(100, FRAME);
+    ASSERT_TRUE(g.isIdle());
+    EXPECT_TRUE(font.made(CEGUI::Sizef(640, 300)));
+    EXPECT_EQ(begun + 2, font.stepsBegun());
+
+    const CEGUI::Sizef smallest(Game::SMALLEST_PLAYED_WIDTH, Game::SMALLEST_PLAYED_HEIGHT);
+    for (const CEGUI::Sizef& screen : {CEGUI::Sizef(1024, 768), CEGUI::Sizef(3840, 2160), CEGUI::Sizef(7680, 4320)})
+        EXPECT_FALSE(font.wants(true, smallest, screen)) << "on a screen " << screen.d_height << " high";
+    EXPECT_EQ(begun + 2, font.stepsBegun());
+    g.mRenderWindow->resize(startWidth, startHeight);
 }
 
 // A GUI that cannot start (here: one is running already) is reported through the engine's exception,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 // Opened on first use; line-buffered, so a reader following the file sees each line as it is written.
@@ -52,8 +53,11 @@ void motion(int dx, int dy)
 
 void frame(long long drawn, long long shown)
 {
-    if (std::FILE* file = traceFile())
-        std::fprintf(file, "frame %lld %lld\n", drawn, shown);
+    if (std::FILE* file = traceFile()) {
+        timespec used{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        std::fprintf(file, "frame %lld %lld %lld\n", drawn, shown, used.tv_sec * 1000000000LL + used.tv_nsec);
+    }
 }
 
 } // namespace FrameTrace

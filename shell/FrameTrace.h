@@ -4,7 +4,8 @@
 //   input <ns> key <OIS key code> down|up
 //   input <ns> button <OIS button id> down|up
 //   input <ns> motion <dx> <dy>
-//   frame <drawing started ns> <shown ns>
+//   frame <drawing started ns> <shown ns> <processor time of the drawing thread, ns>
+// The processor time tells the frame's own work from the waits a busy machine imposes on it.
 #pragma once
 
 namespace FrameTrace {

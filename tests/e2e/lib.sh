@@ -12,10 +12,12 @@ E2E_PIDS=() E2E_AT_EXIT=()
 # e2e_begin SCRIPT [ARG...]: runs the script again under a virtual display of its own (numbered
 # automatically, see scripts/deps.sh), then reads the facts and makes the scratch folder E2E_TMP.
 # Whatever way the script ends, the game and the helpers it started are ended, and E2E_TMP is removed
-# unless the script failed or E2E_KEEP is set.
+# unless the script failed or E2E_KEEP is set. A script that needs a screen of another size than the
+# suite's sets E2E_SCREEN (WIDTHxHEIGHTxDEPTH) before.
 e2e_begin() {
   set -u -o pipefail
   source "$E2E_LIB_DIR/../../scripts/deps.sh"
+  [ -n "${E2E_SCREEN:-}" ] && BARRELS_XVFB_SERVER_ARGS="-screen 0 $E2E_SCREEN -noreset"
   barrels_own_display "$@"
   # Defined once, in the game's and the auto-player's headers: where the dialog's and the menu's
   # buttons are, the window titles, and the lines the game writes to its log (printf formats).

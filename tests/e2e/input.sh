@@ -12,11 +12,7 @@ BARRELS=$(realpath "$1") RUN_DIR=$(realpath "$2")
 start_openbox
 
 # --- What the game did, read back from its log and its frame trace -------------------------------
-# Counted by kind: a printf format of the game's log becomes a pattern for the whole line (the
-# engine writes the time and ": " before each message).
-log_pattern() {
-  printf '%s' "$1" | sed -e 's/%[-.0-9]*[dfs]/\x01/g' -e 's/[][\.*^$+?(){}|]/\\&/g' -e 's/\x01/.*/g' -e 's/^/: /' -e 's/$/$/'
-}
+# Counted by kind, each a pattern made from the game's own printf format (log_pattern).
 KINDS=(new shot paused resumed shown hidden)
 declare -A PATTERN=([new]=$(log_pattern "$LOG_NEW_GAME") [shot]=$(log_pattern "$LOG_SHOT_FIRED")
   [paused]=$(log_pattern "$LOG_PAUSED") [resumed]=$(log_pattern "$LOG_RESUMED")
@@ -40,12 +36,6 @@ game_state() {
 }
 state_is() { [ "$(game_state)" = "$1" ]; }
 
-# The game's frame trace (BARRELS_FRAME_TRACE) says when it drew each frame. Waiting on it lets frames
-# pass without sending any input, which would keep the menu from idling.
-frames_drawn() { grep -c '^frame ' "$TRACE" 2>/dev/null || true; }
-_frames_since() { [ "$(frames_drawn)" -ge $(($1 + $2)) ]; }
-# wait_frames N: returns once N more frames were drawn.
-wait_frames() { wait_until 30 _frames_since "$(frames_drawn)" "$1"; }
 # Whether the last three frames drawn after frame MARK came 150 ms or more apart: the menu's idle pace.
 _idle_pace() {
   awk -v mark="$1" '/^frame /{ if (++n > mark) t[++k] = $2 }

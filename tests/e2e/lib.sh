@@ -377,3 +377,16 @@ tap_key() {
   done
   return 1
 }
+
+# log_pattern FORMAT: a printf format of the game's log as a pattern for the whole line (the engine
+# writes the time and ": " before each message).
+log_pattern() {
+  printf '%s' "$1" | sed -e 's/%[-.0-9]*[dfs]/\x01/g' -e 's/[][\.*^$+?(){}|]/\\&/g' -e 's/\x01/.*/g' -e 's/^/: /' -e 's/$/$/'
+}
+
+# The game's frame trace (BARRELS_FRAME_TRACE, in the file TRACE) says when it drew each frame.
+# Waiting on it lets frames pass without sending any input, which would keep the menu from idling.
+frames_drawn() { grep -c '^frame ' "$TRACE" 2>/dev/null || true; }
+_frames_since() { [ "$(frames_drawn)" -ge $(($1 + $2)) ]; }
+# wait_frames N: returns once N more frames were drawn.
+wait_frames() { wait_until 30 _frames_since "$(frames_drawn)" "$1"; }

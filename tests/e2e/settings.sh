@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A setting changed with clicks holds across runs: Settings, a box ticked, Back writes settings.cfg;
 # Quit; started again in the same folder, the box is found ticked (a click unticks it) and the file
-# follows. The player's own lines in the file survive both saves.
+# follows. The player's own lines in the file survive both saves. On a slow disk, saving stalls no frame.
 # Usage: settings.sh BARRELS RUN_DIR CLOSE_WINDOW   (runs itself again under its own virtual display)
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$0" "$@"
@@ -33,5 +33,40 @@ toggle_invert_look() {
 
 toggle_invert_look on
 toggle_invert_look off
+
+# --- A slow disk ----------------------------------------------------------------------------------
+# Every fsync takes half a second (strace injects the delay, stopping the game at that call alone). M
+# in play saves settings.cfg, two syncs, off the frame: no frame of play waits for them.
+DIR=$(make_workdir "$RUN_DIR")
+TRACE=$DIR/frames.txt
+SLOW_DISK=$E2E_TMP/slow-disk
+printf '#!/bin/sh\nexec strace -f -qq --seccomp-bpf -o strace.txt -e trace=fsync,fdatasync -e inject=fsync:delay_enter=500000 "%s"\n' \
+  "$BARRELS" >"$SLOW_DISK"
+chmod +x "$SLOW_DISK"
+KEY_M=50 # the input library's code for M, as the frame trace gives it
+if launch "$SLOW_DISK" "$DIR" BARRELS_FRAME_TRACE="$TRACE" && wait_picture 60 slow-menu menu_shown \
+  && press_gui_button $NEW_X $NEW_Y "$LOG_NEW_GAME"; then
+  wait_frames 30
+  xdotool key m
+  if check "M's choice is saved on the slow disk" wait_until 30 log_has "$DIR" "$SAVED"; then
+    wait_frames 10
+    # The longest gap between two frames of play in the 30 frames before M's release, and after it,
+    # in ms. A frame that waited for one sync would take 500 ms; the software renderer's own frames
+    # here take up to some 50 ms, and twice that on the sanitizer build.
+    read -r before after < <(awk -v key="$KEY_M" '$1 == "input" && $3 == "key" && $4 == key && $5 == "up" { m = n }
+      $1 == "frame" { t[++n] = $2 }
+      END { for (i = m - 29; i <= n; i++) { gap = (t[i] - t[i-1]) / 1e6; if (i <= m) { if (gap > b) b = gap } else if (gap > a) a = gap }
+            printf "%.1f %.1f\n", b, a }' "$TRACE")
+    limit=$(awk -v b="$before" 'BEGIN { print (2 * b > 50 ? 2 * b : 50) }')
+    check "no frame waits for the disk: the longest after M is $after ms (before M $before ms)" below "$after" "$limit"
+    grep -q 'fsync(.*DELAYED' "$DIR/strace.txt" || fail "no fsync was slowed: $(head -3 "$DIR/strace.txt")"
+  fi
+  xdotool key Escape
+  wait_until 30 log_has "$DIR" "$LOG_PAUSED" || fail "ESC: no pause"
+  press_gui_button $QUIT_X $QUIT_Y "$(printf "$LOG_BEST_SCORE_SAVED" 0 high.score)" || fail "Quit: no best score saved"
+  wait_exit 30
+else
+  fail "slow disk: no game"
+fi
 
 e2e_end

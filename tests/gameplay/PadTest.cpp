@@ -348,3 +348,37 @@ TEST_F(PadTest, APadCountsOnlyWhileTheWindowHasTheFocus)
     tap(SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(playing.mPaused);
 }
+
+// The idle menu wakes for a pad as for a key: the press is waiting before the next poll, and the
+// frame that follows the wake acts on it.
+TEST_F(PadTest, APadPressWakesTheIdleMenu)
+{
+    pad();
+    harness().frames(90, FRAME);
+    ASSERT_TRUE(game().isIdle());
+    // What the idle wait asks of the pads beside the keyboard and the mouse (the harness's hidden
+    // window leaves the real mouse's answer meaningless here).
+    ASSERT_FALSE(game().mGamepads->useWaiting());
+    pad().press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    VirtualPad::update();
+    pad().release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    VirtualPad::update();
+    EXPECT_TRUE(game().mGamepads->useWaiting());
+    harness().frames(2, FRAME);
+    EXPECT_TRUE(game().mMenuFocus.shown()) << "the press acted on at the wake";
+}
+
+// The error box's path gives the devices back: a pulse under way on the pad stops there.
+TEST_F(PadTest, GivingTheDevicesBackStopsTheRumble)
+{
+    pad();
+    newGame();
+    pad().press(SDL_CONTROLLER_BUTTON_A);
+    harness().frames(120, FRAME);
+    pad().release(SDL_CONTROLLER_BUTTON_A);
+    harness().frame(FRAME);
+    ASSERT_EQ(0xFFFF, mPad->lowRumble);
+    game().releaseDevices();
+    EXPECT_EQ(0, mPad->lowRumble);
+    EXPECT_EQ(0, mPad->highRumble);
+}

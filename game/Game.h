@@ -277,7 +277,8 @@ private:
     ScissorReset mScissorReset;
     // Seconds until the GUI learns the window's new size; negative when it knows it.
     float mGuiResizeWait = -1;
-    // Once the window has changed size, the GUI's font steps are made ahead, one a frame.
+    // Once the GUI has learnt a new window size: font steps are still to be made, a piece a frame
+    // (updateGuiSize, GameGuiSize.cpp).
     bool mFontsAhead = false;
     bool mGuiHeld = false;
 };

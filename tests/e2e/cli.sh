@@ -39,6 +39,11 @@ for case in "${cases[@]}"; do
   else
     fail "barrels $arguments: exit $got (want $status), $stream starts '$line' (want '$first'), $other: $(head -c 300 "$out/$other")"
   fi
+  # Each line ends with its newline, the last one too: a terminal's prompt or a log reader's next
+  # line never runs on from it.
+  if [ -s "$out/$stream" ] && [ -n "$(tail -c1 "$out/$stream")" ]; then
+    fail "barrels $arguments: $stream's last line has no newline: $(tail -c 80 "$out/$stream")"
+  fi
   # A usage error ends with the pointer to --help, and says nothing more.
   if [ "$status" = 2 ]; then
     [ "$(wc -l <"$out/stderr")" = 2 ] && [ "$(tail -1 "$out/stderr")" = "Try 'barrels --help' for more information." ] \

@@ -249,6 +249,9 @@ TEST_F(SettingsFileTest, SomethingInThePlaceOfTheFileGivesTheDefaults)
     reading = SettingsFile::read(mFile, mLegacy);
     EXPECT_EQ(std::vector<std::string>{mFile + ": not a regular file" + KEPT}, reading.problems)
         << "a FIFO with no writer, read without waiting for one";
+    EXPECT_TRUE(reading.unreadable);
+    EXPECT_FALSE(SettingsFile::write(mFile, "volume = 40\n")) << "never written over";
+    EXPECT_TRUE(fs::is_fifo(mFile));
 }
 
 TEST_F(SettingsFileTest, AFileThePlayerMayNotReadGivesTheDefaults)
@@ -262,6 +265,10 @@ TEST_F(SettingsFileTest, AFileThePlayerMayNotReadGivesTheDefaults)
     expected.sound = false; // the file gives no sound line, so M's old choice holds
     EXPECT_EQ(expected, reading.settings);
     EXPECT_EQ(std::vector<std::string>{mFile + ": Permission denied" + KEPT}, reading.problems);
+    EXPECT_TRUE(reading.unreadable);
+    EXPECT_FALSE(SettingsFile::write(mFile, "volume = 40\n")) << "never written over";
+    fs::permissions(mFile, fs::perms::owner_read);
+    EXPECT_EQ("volume = 5\n", SettingsFile::read(mFile, mLegacy).lines.front() + "\n");
 }
 
 void SettingsFileTest::keepsThePlayersLinesThroughASave()

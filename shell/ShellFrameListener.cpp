@@ -515,15 +515,21 @@ void ShellFrameListener::setFullScreen(bool fullScreen)
 {
     if (fullScreen == mRenderWindow->isFullScreen())
         return;
-    if (!fullScreen) {
+    const unsigned int oldWidth = mRenderWindow->getWidth(), oldHeight = mRenderWindow->getHeight();
+    if (fullScreen) {
+        mWindowedWidth = oldWidth;
+        mWindowedHeight = oldHeight;
+        unsigned int width = 0, height = 0;
+        fullScreenSize(width, height);
+        mRenderWindow->setFullscreen(true, width, height);
+    } else {
         mRenderWindow->setFullscreen(false, mWindowedWidth, mWindowedHeight);
-        return;
     }
-    mWindowedWidth = mRenderWindow->getWidth();
-    mWindowedHeight = mRenderWindow->getHeight();
-    unsigned int width = 0, height = 0;
-    fullScreenSize(width, height);
-    mRenderWindow->setFullscreen(true, width, height);
+    // Leaving full screen, the engine takes the windowed size as the window's at once, so the window
+    // system's notice of the change finds nothing new and its listeners never hear of it: the GUI
+    // would stay laid out for the full screen, and the mouse's range with it.
+    if (mRenderWindow->getWidth() != oldWidth || mRenderWindow->getHeight() != oldHeight)
+        windowResized(mRenderWindow);
 }
 
 void ShellFrameListener::windowedSize(unsigned int& width, unsigned int& height) const

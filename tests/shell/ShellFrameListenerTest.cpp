@@ -209,6 +209,28 @@ TEST_F(ShellFrameListenerTest, HeldToggleKeyActsAtMostOncePerSecond)
     EXPECT_FALSE(listener->mShowStatistics);
 }
 
+// The engine gives the window its new size itself when it changes full screen (as the recorder does);
+// the listener must hear of it then, for the window system's later notice shows no change.
+TEST_F(ShellFrameListenerTest, FullScreenAndBackResizeWhatFollowsTheWindow)
+{
+    FullScreenRecorder recorder(shell.window());
+    listener->mRenderWindow = &recorder;
+    const auto mouseRange = [&] {
+        const OIS::MouseState& state = listener->mouse.getMouseState();
+        return std::to_string(state.width) + "x" + std::to_string(state.height);
+    };
+    for (const char* expected : {"full", "800x600", "full", "800x600"}) {
+        listener->keyboard.press(OIS::KC_F11);
+        listener->frame(0.125f);
+        listener->keyboard.release(OIS::KC_F11);
+        listener->frame(0.125f);
+        const std::string size = std::to_string(recorder.getWidth()) + "x" + std::to_string(recorder.getHeight());
+        EXPECT_EQ(std::string(expected) == "full" ? size : expected, mouseRange()) << "window " << size;
+        EXPECT_NE(std::string(expected) == "full", size == "800x600");
+    }
+    listener->mRenderWindow = shell.window();
+}
+
 // The keys that act on press: F11 once per press, however long it is held; the others again while
 // held once their delay (a second, or half of one) has passed, and not before it even when pressed anew.
 TEST_F(ShellFrameListenerTest, KeysActOnPressThenWaitForANewPressOrTheirDelay)

@@ -75,6 +75,12 @@ background $!
 
 SOAK_DIR=$(make_workdir "$RUN_DIR")
 echo "soak: working directory $SOAK_DIR"
+# What was sent, a line an action, stamped with the clock that Ogre.log's lines carry.
+INPUT_LOG=$SOAK_DIR/input.log
+sent() {
+  local now=$EPOCHREALTIME
+  printf '%(%T)T.%s %s\n' "${now%.*}" "${now#*.}" "$*" >>"$INPUT_LOG"
+}
 SANITIZER_LINE=$SANITIZER_REPORT
 FAILURE=""
 ROUND_NO=0
@@ -140,6 +146,32 @@ $(tail -n 20 "$WORKDIR/stderr.txt")"; return 1; }
 
 # --- The game's window -----------------------------------------------------------------------------
 read_window_size() { read -r WIN_W WIN_H < <(window_size "$WINDOW"); }
+# The GUI lays itself out for the window's new size a moment after the window takes it, and logs the
+# GUI library's line then; until that line names the window's size, the menu is not where the
+# window's size says and a click could land anywhere, Quit included. Before any such line the GUI has
+# the size of the window the engine made, which the engine's line for it names.
+GUI_SIZE_LINE='CEGUI: Display resize: w='
+gui_size() {
+  local line
+  line=$(grep -F "$GUI_SIZE_LINE" "$WORKDIR/Ogre.log" 2>/dev/null | tail -n 1)
+  if [ -n "$line" ]; then
+    line=${line#*w=} GUI_W=${line%%[!0-9]*}
+    line=${line#*h=} GUI_H=${line%%[!0-9]*}
+  else
+    # ... _createRenderWindow "<title>", 800x600 windowed ...
+    line=$(grep -F "_createRenderWindow" "$WORKDIR/Ogre.log" 2>/dev/null | tail -n 1)
+    line=${line##*\", } GUI_W=${line%%x*}
+    line=${line#*x} GUI_H=${line%%[!0-9]*}
+  fi
+}
+_laid_out() { read_window_size; gui_size; [ "$GUI_W $GUI_H" = "$WIN_W $WIN_H" ]; }
+# settled_size: sets WIN_W WIN_H once the GUI is laid out for the window's size; fails the soak if it
+# is not within 10 s.
+settled_size() {
+  wait_until 10 _laid_out && return 0
+  failed "the GUI stays laid out for ${GUI_W}x$GUI_H in a window of ${WIN_W}x$WIN_H"
+  return 1
+}
 # The menu scales with the window: a spot given for the 800x600 window, in the window as it is now.
 scaled() { SX=$(($1 * WIN_W / GAME_W)) SY=$(($2 * WIN_H / GAME_H)); }
 click_here() { xdotool mousedown 1; hold "$1"; xdotool mouseup 1; }
@@ -167,20 +199,23 @@ act_look() {
   draw_between -150 150; dx=$((R - LOOK_X / 2))
   draw_between -60 60; dy=$((R - LOOK_Y / 2))
   LOOK_X=$((LOOK_X + dx)) LOOK_Y=$((LOOK_Y + dy))
+  sent "look $dx $dy"
   xdotool mousemove_relative -- "$dx" "$dy"
 }
 act_pointer() {
   read_window_size
   draw "$WIN_W"; local x=$R
   draw "$WIN_H"
+  sent "pointer $x $R in ${WIN_W}x$WIN_H"
   xdotool mousemove --window "$WINDOW" "$x" "$R"
 }
 act_fire() {
   draw_between 2 30
+  sent "space for $R tenths"
   xdotool keydown space; hold "$R"; xdotool keyup space
 }
 act_click() {
-  read_window_size
+  settled_size || return 0
   draw 3
   if [ $R = 0 ]; then
     scaled "$NEW_X" "$NEW_Y"
@@ -192,33 +227,39 @@ act_click() {
   fi
   xdotool mousemove --window "$WINDOW" "$SX" "$SY"
   draw_between 1 5
+  sent "click $SX $SY in ${WIN_W}x$WIN_H for $R tenths"
   click_here "$R"
 }
 # The game acts on a key's release once it has seen it down in a frame: hold it across a few.
 act_key() {
   local key=$1
-  xdotool keydown "$key"
   draw_between 2 5
+  sent "key $key for $R tenths"
+  xdotool keydown "$key"
   hold "$R"
   xdotool keyup "$key"
 }
 act_resize() {
   draw_between 320 1024; local w=$R
   draw_between 240 768
+  sent "resize ${w}x$R"
   xdotool windowsize "$WINDOW" "$w" "$R"
 }
 act_focus_away() {
-  wmctrl -a xlogo
   draw_between 5 30
+  sent "focus away for $R tenths"
+  wmctrl -a xlogo
   hold "$R"
   focus_game
 }
 # ESC, which brings up the menu (or hides it), then a click on the menu button whose spot in the
 # layout's own size is X Y, scaled to the window's size now.
 press_menu_button() {
+  sent "key Escape for 10 tenths, then a menu button"
   xdotool keydown Escape; hold 10; xdotool keyup Escape
-  read_window_size
+  settled_size || return 0
   scaled "$1" "$2"
+  sent "click $SX $SY in ${WIN_W}x$WIN_H for 10 tenths"
   xdotool mousemove --window "$WINDOW" "$SX" "$SY"
   hold 5
   click_here 10
@@ -235,6 +276,7 @@ act_new_game() {
 }
 act_idle() {
   draw_between 5 50
+  sent "idle for $R tenths"
   hold "$R"
 }
 
@@ -259,6 +301,7 @@ act() {
 start_round() {
   ROUND_NO=$((ROUND_NO + 1)) ROUND_START=$SECONDS LOOK_X=0 LOOK_Y=0
   echo "soak: round $ROUND_NO starts at $SECONDS s"
+  sent "round $ROUND_NO starts"
   launch "$BARRELS" "$SOAK_DIR" || { failed "round $ROUND_NO did not start"; return 1; }
   focus_game
   LAST_TICKS="" LAST_FRAME=$SECONDS NEXT_SAMPLE=$SECONDS
@@ -274,14 +317,16 @@ end_round() {
   draw 2
   if [ $R = 0 ]; then
     how=Quit
+    sent "round $ROUND_NO ends through Quit"
     for try in 1 2 3; do
       press_menu_button "$QUIT_X" "$QUIT_Y"
       wait_until 10 game_ended && break
       echo "soak: Quit, try $try: the game goes on (focus on $(xdotool getwindowfocus getwindowname 2>&1))"
     done
-    game_ended || { how="Quit did nothing; window close"; wmctrl -c "$GAME_TITLE"; }
+    game_ended || { how="Quit did nothing; window close"; sent "$how"; wmctrl -c "$GAME_TITLE"; }
   else
     how="window close"
+    sent "round $ROUND_NO ends by a window close"
     wmctrl -c "$GAME_TITLE"
   fi
   wait_exit 60
@@ -305,6 +350,7 @@ while [ -z "$FAILURE" ] && { [ -z "$DEADLINE" ] || [ "$SECONDS" -lt "$DEADLINE" 
   [ "$round_end" -gt "$DEADLINE" ] && round_end=$DEADLINE
   while [ "$SECONDS" -lt "$round_end" ] && watch; do
     act
+    [ -n "$FAILURE" ] && break
     draw_between 0 4
     hold "$R"
     watch || break
@@ -325,7 +371,7 @@ growth=$(printf '%s\n' "${SAMPLES[@]}" | awk -v max_slope="$MAX_SLOPE" -v margin
 echo "$growth" | grep -q GROWING && failed "memory keeps growing: $(echo "$growth" | grep GROWING)"
 
 if [ -n "$FAILURE" ]; then
-  fail "soak: FAILED (seed $SEED, working directory $SOAK_DIR): $FAILURE"
+  fail "soak: FAILED (seed $SEED, working directory $SOAK_DIR, input sent in $INPUT_LOG): $FAILURE"
 else
   [ "$KEEP" = 1 ] && echo "soak: working directory kept: $SOAK_DIR"
   echo "soak: passed: $ROUND_NO round(s) in $SECONDS s (seed $SEED)"

@@ -18,7 +18,7 @@ the window (drawn at random), and the game is started again. When the time is up
 the same way, so exit-time sanitizer reports are seen too.
 Fails on: an exit that was not asked for (crash, error status, or the game leaving by itself), the
 engine's error box, no frame drawn for --hang seconds (default 10), a sanitizer line on the game's
-stderr, or growing memory: in a game older than five minutes, resident memory rising by more than
+stderr, a GUI still laid out for another size 10 s after the window took its own, or growing memory: in a game older than five minutes, resident memory rising by more than
 --max-slope MiB a minute (least squares over its samples, default 0.5) and its last sample more than
 --margin MiB (default 16) above the first. Memory is sampled every 10 s and printed at the end.
 --keep leaves the game's working directory behind after a pass (it is always kept after a failure).

@@ -13,12 +13,30 @@ ROUNDS=10
 
 start_openbox
 
-SHOT=$(log_pattern "$LOG_SHOT_FIRED") PAUSED=$(log_pattern "$LOG_PAUSED")
+SHOT=$(log_pattern "$LOG_SHOT_FIRED") PAUSED=$(log_pattern "$LOG_PAUSED") NEW=$(log_pattern "$LOG_NEW_GAME")
 shots() { grep -cE -- "$SHOT" "$WORKDIR/Ogre.log" 2>/dev/null || true; }
 pauses() { grep -cE -- "$PAUSED" "$WORKDIR/Ogre.log" 2>/dev/null || true; }
 # The speed of the last shot, from "Shot N fired at S units a second".
 last_speed() { grep -E -- "$SHOT" "$WORKDIR/Ogre.log" | tail -1 | sed -E 's/.* fired at ([0-9.]+) .*/\1/'; }
 _shots_past() { [ "$(shots)" -gt "$1" ]; }
+games() { grep -cE -- "$NEW" "$WORKDIR/Ogre.log" 2>/dev/null || true; }
+_games_past() { [ "$(games)" -gt "$1" ]; }
+_pauses_past() { [ "$(pauses)" -gt "$1" ]; }
+# A new game through the menu, so that a case has a level's whole time: ESC, then New until it starts.
+fresh_game() {
+  local before paused try
+  before=$(games) paused=$(pauses)
+  xdotool key Escape
+  wait_until 30 _pauses_past "$paused" || { fail "ESC: no pause"; return 1; }
+  for try in 1 2 3; do
+    gui_cursor_to "$WINDOW" $NEW_X $NEW_Y || return 1
+    xdotool mousedown 1; sleep 0.5; xdotool mouseup 1
+    wait_until 30 _games_past "$before" && break
+  done
+  _games_past "$before" || { fail "New: no new game"; return 1; }
+  xdotool mousemove_relative -- 0 -300
+  wait_frames 3
+}
 
 WORKDIR=$(make_workdir "$RUN_DIR")
 TRACE=$WORKDIR/frames.txt
@@ -53,6 +71,7 @@ check "plain charges of 8 and 2 frames fire (at ${REFERENCE[popup]} and ${REFERE
   [ "${REFERENCE[popup]}" != none ] && [ "${REFERENCE[grab]}" != none ]
 
 for case in "popup 200" "grab 150 release space"; do
+  fresh_game || break
   kept=0 speeds="" pauses_before=$(pauses) reference=${REFERENCE[${case%% *}]}
   for _ in $(seq $ROUNDS); do
     speed=$(charged_shot 4 "$THIEF" $case)

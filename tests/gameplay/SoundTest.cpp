@@ -365,6 +365,7 @@ TEST_F(SoundTest, MSilencesAndTheChoiceIsKeptForTheNextGame)
     ASSERT_TRUE(game().mSoundNotice);
     EXPECT_TRUE(game().mSoundNotice->isVisible());
     EXPECT_EQ("Sound off", std::string(game().mSoundNotice->getText().c_str()));
+    game().finishSettingsSaves();
     EXPECT_FALSE(SettingsFile::read(SettingsFile::NAME, "").settings.sound);
 
     fullChargeShot();
@@ -374,6 +375,7 @@ TEST_F(SoundTest, MSilencesAndTheChoiceIsKeptForTheNextGame)
 
     holdKey(OIS::KC_M, 1);
     EXPECT_EQ("Sound on", std::string(game().mSoundNotice->getText().c_str()));
+    game().finishSettingsSaves();
     EXPECT_TRUE(SettingsFile::read(SettingsFile::NAME, "").settings.sound);
 }
 
@@ -416,6 +418,7 @@ TEST_F(SoundTest, GameStartsSilentWhenTheOldSoundFileSaysOff)
     EXPECT_GT(SILENT, loudness(mMix, 0, framesPlayed()));
     holdKey(OIS::KC_M, 1);
     EXPECT_TRUE(game().mSound->enabled());
+    game().finishSettingsSaves();
     EXPECT_TRUE(SettingsFile::read(SettingsFile::NAME, SettingsFile::LEGACY_SOUND_FILE).settings.sound);
     EXPECT_EQ("sound off\n", readFile(SettingsFile::LEGACY_SOUND_FILE));
 }

@@ -2,6 +2,7 @@
 
 #include "DesktopWindow.h"
 #include "FramePacer.h"
+#include "GraphicsDriver.h"
 #include "FrameTrace.h"
 #include "QuitSignals.h"
 #include "ShellFrameListener.h"
@@ -149,6 +150,7 @@ bool ShellApplication::setup()
     registerResourceLocations();
     if (!configureWindow())
         return false;
+    keepGraphicsDriverLoaded();
     // The window-event pump only serves windows it has been told about.
     OgreBites::WindowEventUtilities::_addRenderWindow(mRenderWindow);
     acceptWindowManagerMessages(nativeDisplay(), nativeWindow());

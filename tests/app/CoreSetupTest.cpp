@@ -14,8 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+
+#include <dlfcn.h>
+#include <link.h>
 
 namespace fs = std::filesystem;
 
@@ -113,4 +119,34 @@ TEST(CoreSetup, EngineErrorWhileRegisteringResourcesComesBeforeAnyDialog)
     EXPECT_THROW(core.start(), Ogre::Exception);
     EXPECT_FALSE(core.mDialogShown);
     EXPECT_EQ(nullptr, core.window());
+}
+
+// The GL driver stays mapped once the window exists, however many of its handles are closed: the
+// GL library's own exit-time unload (the last close) would otherwise pull it from under the live
+// context and the driver's threads. Two closes here take its count to nothing without the guard.
+TEST(CoreSetup, TheGraphicsDriverStaysLoadedWhileTheProcessLives)
+{
+    TestCore core;
+    ASSERT_TRUE(core.start());
+    const auto loaded = [](const char* part) {
+        std::pair<const char*, std::string> search{part, ""};
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto* s = static_cast<std::pair<const char*, std::string>*>(data);
+                if (info->dlpi_name && std::strstr(info->dlpi_name, s->first))
+                    s->second = info->dlpi_name;
+                return 0;
+            },
+            &search);
+        return search.second;
+    };
+    const std::string driver = loaded("libGLX_mesa");
+    ASSERT_FALSE(driver.empty()) << "Mesa's GL library is the one this machine renders with";
+    void* handle = dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(nullptr, handle);
+    dlclose(handle);
+    dlclose(handle);
+    EXPECT_EQ(driver, loaded("libGLX_mesa"));
+    EXPECT_FALSE(loaded("_dri.so").empty());
+    core.window()->update();
 }

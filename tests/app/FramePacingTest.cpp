@@ -13,7 +13,11 @@
 #include <OgreRoot.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,4 +122,106 @@ TEST(FramePacing, AFewFramesASecondInTheMenuLeftAloneAndTheDisplaysRateInPlay)
     EXPECT_LE(counted.playFrames, most(rate));
     // In play the loop is not held back to the idle pace: at least twice as many frames come.
     EXPECT_GE(counted.playFrames, 2 * most(FramePacer::IDLE_RATE)) << "at " << rate << " frames a second";
+}
+
+namespace {
+
+using Moment = std::pair<char, Clock::time_point>;
+
+// The shell's listener, noting each read of the devices ('r').
+class ReadRecorder : public ShellFrameListener
+{
+public:
+    ReadRecorder(Ogre::RenderWindow* window, Ogre::Camera* camera, std::vector<Moment>& moments)
+        : ShellFrameListener(window, camera, false, false, false), mMoments(moments)
+    {
+    }
+    bool pollKeyboard(const Ogre::FrameEvent& evt) override
+    {
+        mMoments.emplace_back('r', Clock::now());
+        return ShellFrameListener::pollKeyboard(evt);
+    }
+
+private:
+    std::vector<Moment>& mMoments;
+};
+
+// Notes each frame's start ('s') and end ('e'), and ends the loop after FRAMES frames.
+class FrameRecorder : public Ogre::FrameListener
+{
+public:
+    static const int FRAMES = 40;
+    explicit FrameRecorder(std::vector<Moment>& moments) : mMoments(moments) {}
+    bool frameStarted(const Ogre::FrameEvent&) override
+    {
+        mMoments.emplace_back('s', Clock::now());
+        return ++mFrames <= FRAMES;
+    }
+    bool frameEnded(const Ogre::FrameEvent&) override
+    {
+        mMoments.emplace_back('e', Clock::now());
+        return true;
+    }
+
+private:
+    std::vector<Moment>& mMoments;
+    int mFrames = 0;
+};
+
+class RecordedShell : public ShellApplication
+{
+public:
+    std::vector<Moment> moments;
+    FrameRecorder frames{moments};
+    int displayRate = 0;
+
+protected:
+    void buildScene() override {}
+    void installFrameListener() override
+    {
+        mInstalledListener = new ReadRecorder(mRenderWindow, mPlayerCamera, moments);
+        mEngineRoot->addFrameListener(mInstalledListener);
+        mEngineRoot->addFrameListener(&frames);
+        displayRate = displayRefreshRate(nativeDisplay());
+    }
+};
+
+} // namespace
+
+// Through the real loop: each frame's devices are read once, after the pacer's sleep that followed
+// the frame before (a whole period after the read before it) and before the frame starts, so that
+// the frame shows what they said; never again within the frame.
+TEST(FramePacing, DevicesAreReadAfterThePacersSleepAndBeforeTheFrame)
+{
+    const ScratchRunDir scratch;
+    HiddenWindowApp<RecordedShell> shell;
+    shell.run();
+    std::string order;
+    for (const Moment& moment : shell.moments)
+        order += moment.first;
+    ASSERT_GE(order.size(), 3u * FrameRecorder::FRAMES);
+    // The last frame ends the loop from its start.
+    std::string expected;
+    for (int frame = 0; frame < FrameRecorder::FRAMES; ++frame)
+        expected += "rse";
+    EXPECT_EQ(expected + "rs", order.substr(0, expected.size() + 2));
+
+    // The sleep lies between a frame's end and the next read, not between the read and its frame:
+    // the read comes right before its frame starts, well within a period, and the sleep before it.
+    const FramePacer pacer(shell.displayRate);
+    const auto period = pacer.period(false);
+    std::vector<Clock::duration> readToStart, endToRead;
+    for (std::size_t i = 3; i + 1 < shell.moments.size(); ++i) {
+        if (shell.moments[i].first != 'r')
+            continue;
+        readToStart.push_back(shell.moments[i + 1].second - shell.moments[i].second);
+        endToRead.push_back(shell.moments[i].second - shell.moments[i - 1].second);
+    }
+    const auto median = [](std::vector<Clock::duration> spans) {
+        std::nth_element(spans.begin(), spans.begin() + spans.size() / 2, spans.end());
+        return spans[spans.size() / 2];
+    };
+    using Ms = std::chrono::duration<double, std::milli>;
+    EXPECT_LT(Ms(median(readToStart)).count(), Ms(period).count() / 4);
+    EXPECT_GT(Ms(median(endToRead)).count(), Ms(period).count() / 4) << "the pacer's sleep";
 }

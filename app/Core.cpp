@@ -20,6 +20,13 @@
 Core::Core() = default;
 Core::~Core() = default;
 
+void Core::chooseDisplayDialog(bool always)
+{
+    // Problems in the file are for the game to log once, when it reads the file for the rest.
+    setAskForDisplaySettings(always ||
+                             SettingsFile::read(mConfigPathPrefix + SettingsFile::NAME, "").settings.askDisplaySettings);
+}
+
 bool Core::configureWindow()
 {
     // Without a render system the engine's dialog offers nothing to choose and its Accept does nothing.

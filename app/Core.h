@@ -13,6 +13,10 @@ public:
     Core();
     ~Core() override;
 
+    // The engine's display dialog at start as the settings file says (at first it does), or in any
+    // case when `always`.
+    void chooseDisplayDialog(bool always);
+
 protected:
     bool configureWindow() override;
     void dressWindow() override;

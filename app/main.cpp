@@ -33,8 +33,10 @@ const char kUsage[] = "Usage: barrels [OPTION]...\n"
                       "the level's time runs out.\n"
                       "\n"
                       "Options:\n"
-                      "  -h, --help     show this text and exit\n"
-                      "      --version  show the version and license and exit\n"
+                      "  -h, --help       show this text and exit\n"
+                      "      --version    show the version and license and exit\n"
+                      "      --configure  show the engine's display dialog, also when the settings\n"
+                      "                   say not to ask at start\n"
                       "\n"
                       "Keys:\n"
                       "  hold SPACE     charge a shot; release it to fire where you look\n"
@@ -86,16 +88,21 @@ int usageError()
     return 2;
 }
 
-// Returns the exit status when the command line asks for something other than the game, or -1.
+const char kConfigureOption[] = "--configure";
+
+// Returns the exit status when the command line asks for something other than the game, or -1;
+// `configure` tells whether the display dialog was asked for.
 // Parsed as GNU programs do: long options by any unambiguous prefix, and "--" ends the options.
-int handleOptions(int argc, char** argv)
+int handleOptions(int argc, char** argv, bool& configure)
 {
     enum
     {
-        kVersionOption = 1
+        kVersionOption = 1,
+        kConfigure
     };
     const option options[] = {{"help", no_argument, nullptr, 'h'},
                               {"version", no_argument, nullptr, kVersionOption},
+                              {kConfigureOption + 2, no_argument, nullptr, kConfigure},
                               {nullptr, 0, nullptr, 0}};
     // getopt's own messages name argv[0]: the game calls itself barrels wherever it was started from.
     if (argc < 1)
@@ -115,14 +122,20 @@ int handleOptions(int argc, char** argv)
             return printAll(kUsage);
         case kVersionOption:
             return printAll(kVersion);
+        case kConfigure:
+            configure = true;
+            break;
         default: // getopt_long has named the option
             return usageError();
         }
     }
 }
 
+// play()'s answer when the display settings saved last failed to start the engine.
+const int kStartAgainAsking = -1;
+
 // The game itself, from its installation to its end; the application is gone when it returns.
-int play()
+int play(bool configure)
 {
     Core application;
     try {
@@ -133,6 +146,7 @@ int play()
             if (chdir(installed.data.c_str()) != 0)
                 throw std::runtime_error("cannot enter " + installed.data);
         }
+        application.chooseDisplayDialog(configure);
     } catch (const std::exception& e) {
         std::cerr << "barrels: " << e.what() << std::endl;
         return EXIT_FAILURE;
@@ -149,6 +163,10 @@ int play()
     // What went wrong in full, where in the code too: that is what a bug report needs.
     try {
         application.run();
+    } catch (const ShellApplication::DisplaySettingsFailed& e) {
+        std::cerr << "barrels: the display settings saved last cannot start the game (" << e.what()
+                  << "); starting again with the display dialog" << std::endl;
+        return kStartAgainAsking;
     } catch (const Ogre::Exception& e) {
         application.releaseForErrorReport();
         // Kind, description, source, file and line. Only exceptions made with a file have one: the
@@ -172,7 +190,8 @@ int play()
 int main(int argc, char** argv)
 {
     usePhysicsMemoryInHugePages();
-    const int optionStatus = handleOptions(argc, argv);
+    bool configure = false;
+    const int optionStatus = handleOptions(argc, argv, configure);
     if (optionStatus >= 0)
         return optionStatus;
 
@@ -186,7 +205,14 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
-    const int status = play();
+    const int status = play(configure);
+    if (status == kStartAgainAsking) {
+        // The engine cannot start twice in one process: a new one asks for the settings.
+        char* again[] = {argv[0], const_cast<char*>(kConfigureOption), nullptr};
+        execv("/proc/self/exe", again);
+        std::cerr << "barrels: cannot start again: " << std::strerror(errno) << std::endl;
+        return EXIT_FAILURE;
+    }
     checkLeaksNow();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "CollisionsDebugDrawer.h"
 #include "CollisionsShape.h"
+#include "DisplaySettings.h"
 #include "DynamicsRigidBody.h"
 #include "DynamicsWorld.h"
 #include "Flight.h"
@@ -101,6 +102,7 @@ Game::Game(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window, Ogre::C
     setDesktopCursorHidden(true);
     startSound(soundOutput);
     mSettingsWriter = std::make_unique<SettingsWriter>(SettingsFile::write);
+    mDisplay = std::make_unique<DisplaySettings>(*Ogre::Root::getSingleton().getRenderSystem());
     loadSettings(settingsFile);
     logEvent(GameEvents::line(GameEvents::START_UP_STEPS, worldMs, arenaMs, millisecondsSince(stepStart)));
 }

@@ -47,6 +47,9 @@ class GameSound;
 class LandingMarker;
 class SteppedFont;
 class LevelBuilder;
+class DisplaySettings;
+struct DisplayChoice;
+struct DisplayView;
 class SettingsPanel;
 class SettingsWriter;
 class btDynamicsWorld;
@@ -158,6 +161,10 @@ public:
     void finishSettingsSaves();
     // F11 changes the full-screen setting, as the panel's box does.
     void fullScreenToggled(bool fullScreen) override;
+    // The display's choice from the panel: the window's size and vertical sync at once, the rest at
+    // the next start; kept in ogre.cfg with the settings.
+    void changeDisplay(const DisplayChoice& choice);
+    DisplayView displayView() const;
     // The panel opens over the menu, pausing a game in play first; closing it shows the menu again.
     void openSettings();
     void closeSettings();
@@ -222,6 +229,8 @@ protected:
     bool mSettingsUnsaved = false;
     bool mSettingsUnreadable = false;
     std::unique_ptr<SettingsWriter> mSettingsWriter;
+    std::unique_ptr<DisplaySettings> mDisplay;
+    bool mDisplayUnsaved = false;
     std::unique_ptr<SettingsPanel> mSettingsPanel;
     CEGUI::Window* mSettingsButton = nullptr;
     // The menu's buttons for the keyboard and pads: New, Quit, Settings.

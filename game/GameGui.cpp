@@ -216,7 +216,7 @@ void Game::init_GUI()
     mSettingsPanel = std::make_unique<SettingsPanel>(
         mGuiRoot, GUI_FONT,
         [this](const Settings& before, const Settings& after) { changeSettings(mSettings.withChanges(before, after)); },
-        [this] { closeSettings(); });
+        [this](const DisplayChoice& choice) { changeDisplay(choice); }, [this] { closeSettings(); });
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})
         mMenuFocus.add(button);
 }

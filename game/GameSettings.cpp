@@ -1,14 +1,17 @@
 // The player's settings: read at start, changed through the panel, by M or by a pad, applied at once.
 #include "Game.h"
 
+#include "DisplaySettings.h"
 #include "GameEvents.h"
 #include "GameSound.h"
 #include "SettingsPanel.h"
 #include "SettingsWriter.h"
 #include "SmallFile.h"
+#include "VideoMode.h"
 
 #include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
+#include <OgreRoot.h>
 
 #include <CEGUI/Window.h>
 
@@ -64,6 +67,11 @@ void Game::changeSettings(const Settings& settings)
 {
     if (settings == mSettings)
         return;
+    if (settings.fullScreen != mSettings.fullScreen) {
+        // The engine's own option too, so that its dialog and a start without it agree.
+        mDisplay->chooseFullScreen(settings.fullScreen);
+        mDisplayUnsaved = true;
+    }
     applySettings(settings, &mSettings);
     mSettings = settings;
     mSettingsUnsaved = true;
@@ -79,8 +87,36 @@ void Game::fullScreenToggled(bool fullScreen)
     changeSettings(settings);
 }
 
+void Game::changeDisplay(const DisplayChoice& choice)
+{
+    const DisplayChoice before = mDisplay->chosen();
+    if (choice == before)
+        return;
+    mDisplay->choose(choice);
+    unsigned int width = 0, height = 0;
+    if (choice.videoMode != before.videoMode && videoModeSize(choice.videoMode, width, height))
+        setWindowedSize(width, height);
+    if (choice.verticalSync != before.verticalSync)
+        mRenderWindow->setVSyncEnabled(choice.verticalSync);
+    mDisplayUnsaved = true;
+    Ogre::LogManager::getSingleton().logMessage(GameEvents::SETTINGS_CHANGED);
+    mSettingsPanel->showDisplay(displayView());
+}
+
+DisplayView Game::displayView() const
+{
+    return {mDisplay->videoModes(), mDisplay->antiAliasingLevels(), mDisplay->chosen(), mDisplay->waitsForRestart()};
+}
+
 void Game::saveSettings()
 {
+    if (mDisplayUnsaved) {
+        // The engine writes ogre.cfg as its dialog does: a few lines, without waiting for the disk.
+        const std::string problem = mDisplay->save(Ogre::Root::getSingleton());
+        if (!problem.empty())
+            logLine("cannot write the display settings: " + problem + "; they last until the game ends");
+        mDisplayUnsaved = false;
+    }
     // A file that could not be read is the player's: said once at start, never written over.
     if (!mSettingsUnsaved || mSettingsUnreadable)
         return;
@@ -124,7 +160,7 @@ void Game::openSettings()
         togglePause();
     mMenuWindow->hide();
     mSettingsButton->hide();
-    mSettingsPanel->open(mSettings);
+    mSettingsPanel->open(mSettings, displayView());
     Ogre::LogManager::getSingleton().logMessage(GameEvents::SETTINGS_SHOWN);
 }
 

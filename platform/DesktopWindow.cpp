@@ -16,6 +16,16 @@ bool displayReachable(std::string& name)
     return true;
 }
 
+bool defaultScreenSize(unsigned int& width, unsigned int& height)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    screenSize(display, width, height);
+    XCloseDisplay(display);
+    return true;
+}
+
 bool hasInputFocus(void* display, unsigned long window)
 {
     if (!display || !window)
@@ -124,6 +134,14 @@ void releasePointer(void* display, unsigned long window)
     Display* x = static_cast<Display*>(display);
     XUngrabPointer(x, CurrentTime);
     XFlush(x);
+}
+
+void resizeWindow(void* display, unsigned long window, unsigned int width, unsigned int height)
+{
+    if (!display || !window || width == 0 || height == 0)
+        return;
+    XResizeWindow(static_cast<Display*>(display), window, width, height);
+    XFlush(static_cast<Display*>(display));
 }
 
 void hideWindow(void* display, unsigned long window)

@@ -7,6 +7,8 @@
 
 // Whether an X display can be opened ($DISPLAY); `name` gets the display's name as given.
 bool displayReachable(std::string& name);
+// The size of that display's default screen, before any window is made; false if it cannot be opened.
+bool defaultScreenSize(unsigned int& width, unsigned int& height);
 
 // Whether the window holds the keyboard focus.
 bool hasInputFocus(void* display, unsigned long window);
@@ -36,6 +38,8 @@ void setCursorHidden(void* display, unsigned long window, bool hidden);
 // Holds the pointer inside the window, hidden, until released; false if the desktop refused.
 bool grabPointer(void* display, unsigned long window);
 void releasePointer(void* display, unsigned long window);
+// Asks for the window to take this size; its notice of the change comes back as for any resize.
+void resizeWindow(void* display, unsigned long window, unsigned int width, unsigned int height);
 // Takes the window off the screen at once (the program may block next, for example in an error box).
 void hideWindow(void* display, unsigned long window);
 

@@ -532,6 +532,21 @@ void ShellFrameListener::setFullScreen(bool fullScreen)
         windowResized(mRenderWindow);
 }
 
+void ShellFrameListener::setWindowedSize(unsigned int width, unsigned int height)
+{
+    mWindowedWidth = width;
+    mWindowedHeight = height;
+    if (mRenderWindow->isFullScreen())
+        return;
+    // The engine's own resize leaves the X window as it is; the window system's notice of the new
+    // size then reaches the engine and the listeners as a resize by hand does.
+    void* display = nullptr;
+    unsigned long window = 0;
+    mRenderWindow->getCustomAttribute("XDISPLAY", &display);
+    mRenderWindow->getCustomAttribute("WINDOW", &window);
+    resizeWindow(display, window, width, height);
+}
+
 void ShellFrameListener::windowedSize(unsigned int& width, unsigned int& height) const
 {
     width = mRenderWindow->getWidth();

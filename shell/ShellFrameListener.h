@@ -69,6 +69,8 @@ public:
     // chosen in the engine's dialog); F11 switches, and tells fullScreenToggled.
     void setFullScreen(bool fullScreen);
     virtual void fullScreenToggled(bool) {}
+    // The window's size out of full screen: taken at once by a window, and by a full screen on leaving it.
+    void setWindowedSize(unsigned int width, unsigned int height);
 
 protected:
     Ogre::Camera* mActiveCamera;

@@ -1,6 +1,7 @@
 #include "shell_application.h"
 
 #include "DesktopWindow.h"
+#include "DisplaySettings.h"
 #include "FramePacer.h"
 #include "GraphicsDriver.h"
 #include "FrameTrace.h"
@@ -32,7 +33,7 @@
 ShellApplication::ShellApplication()
     : mEngineRoot(nullptr), mPlayerCamera(nullptr), mSceneManager(nullptr), mInstalledListener(nullptr),
       mRenderWindow(nullptr), mResourcePathPrefix(), mConfigPathPrefix(mResourcePathPrefix), mOverlaySystem(nullptr),
-      mLogPathPrefix()
+      mLogPathPrefix(), mAskForDisplaySettings(true)
 {
 }
 
@@ -167,6 +168,14 @@ bool ShellApplication::setup()
 
 bool ShellApplication::configureWindow()
 {
+    if (!mAskForDisplaySettings && displaySettingsUsable()) {
+        try {
+            createWindow();
+        } catch (const Ogre::Exception& e) {
+            throw DisplaySettingsFailed(e.getDescription());
+        }
+        return true;
+    }
     // A missing or unreadable ogre.cfg chooses no render system, and the dialog would offer nothing to
     // accept: it starts from the first render system's own defaults instead.
     if (!mEngineRoot->getRenderSystem() && !mEngineRoot->restoreConfig() &&
@@ -175,6 +184,29 @@ bool ShellApplication::configureWindow()
     if (!mEngineRoot->showConfigDialog(OgreBites::getNativeConfigDialog()))
         return false;
     checkVideoMode();
+    createWindow();
+    return true;
+}
+
+bool ShellApplication::displaySettingsUsable()
+{
+    std::string problem;
+    unsigned int width = 0, height = 0;
+    if (!mEngineRoot->restoreConfig())
+        problem = "it holds no display settings the engine can read";
+    else if (!defaultScreenSize(width, height))
+        problem = "the screen cannot be measured";
+    else
+        problem = displayProblem(*mEngineRoot->getRenderSystem(), width, height);
+    if (problem.empty())
+        return true;
+    Ogre::LogManager::getSingleton().logMessage("Display settings: " + mConfigPathPrefix + "ogre.cfg: " + problem +
+                                                "; asking for them");
+    return false;
+}
+
+void ShellApplication::createWindow()
+{
     // Made hidden and shown once dressed: many window managers read a window's class only when it
     // first shows.
     mEngineRoot->initialise(false);
@@ -184,7 +216,6 @@ bool ShellApplication::configureWindow()
                                                     &window.miscParams);
     dressWindow();
     mRenderWindow->setHidden(false);
-    return true;
 }
 
 void ShellApplication::dressWindow()

@@ -1,6 +1,7 @@
 // Application base: the fixed start-up sequence of overridable steps and the render loop.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 namespace Ogre {
@@ -31,6 +32,17 @@ public:
     // that a person can read and dismiss the report.
     void releaseForErrorReport();
 
+    // Whether the engine's display dialog shows at start (as it does unless told otherwise). Without
+    // it the display settings saved last are used, and the dialog shows only when they cannot be.
+    void setAskForDisplaySettings(bool ask) { mAskForDisplaySettings = ask; }
+
+    // Thrown when the saved display settings, used without the dialog, fail to make a window: the
+    // engine cannot start again in the same process, so a new start with the dialog is the way on.
+    struct DisplaySettingsFailed : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
 protected:
     virtual bool setup();
     virtual bool configureWindow();
@@ -60,6 +72,10 @@ protected:
     bool renderFrame();
     // Throws when the chosen video mode is no window size at all.
     void checkVideoMode() const;
+    // The settings chosen last, when they can make a window without asking; else why not, logged.
+    bool displaySettingsUsable();
+    // The window, made hidden and shown once dressed.
+    void createWindow();
 
     Ogre::Root* mEngineRoot;
     Ogre::Camera* mPlayerCamera;
@@ -72,4 +88,5 @@ protected:
     Ogre::OverlaySystem* mOverlaySystem;
     // Where Ogre.log goes when not beside the plug-in list (an installed game's state folder).
     std::string mLogPathPrefix;
+    bool mAskForDisplaySettings;
 };

@@ -62,6 +62,7 @@ const Key KEYS[] = {
     flag("landing_marker", &Settings::landingMarker, false),
     flag("statistics", &Settings::statistics, true),
     flag("full_screen", &Settings::fullScreen, false),
+    flag("ask_display_settings", &Settings::askDisplaySettings, true),
 };
 const std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
 

@@ -27,6 +27,9 @@ struct Settings
     bool statistics;
     // The window full screen, as F11 makes it.
     bool fullScreen;
+    // The engine's display dialog at every start; off, the game starts with the display settings
+    // saved last.
+    bool askDisplaySettings;
 
     // The design's values: the free camera's mouse rate, everything shown, sound on, no marker.
     static Settings defaults();

@@ -1,6 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "MenuLayout.h"
+#include "VideoMode.h"
 
 #include <CEGUI/WindowManager.h>
 #include <CEGUI/widgets/PushButton.h>
@@ -63,7 +64,15 @@ const Row ROWS[] = {
      &Settings::landingMarker},
     {STATISTICS_ROW, "Statistics", "Statistics overlay", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::statistics},
     {FULL_SCREEN_ROW, "FullScreen", "Full screen", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::fullScreen},
+    {ASK_DISPLAY_ROW, "AskDisplay", "Ask for display settings at start", nullptr, 0, 0, 0, "", nullptr, nullptr,
+     &Settings::askDisplaySettings},
 };
+
+// The display's own rows: sliders over the render system's lists, and a box.
+const char* const VIDEO_MODE_CAPTION = "Video mode";
+const char* const VERTICAL_SYNC_CAPTION = "Vertical sync";
+const char* const ANTI_ALIASING_CAPTION = "Anti-aliasing";
+const char* const AT_NEXT_START = " (from the next start)";
 // clang-format on
 
 void place(CEGUI::Window* window, const GuiBox& box)
@@ -80,6 +89,31 @@ std::string caption(const Row& row, double value)
     return std::string(row.caption) + ": " + std::string(digits, written.ptr) + row.unit;
 }
 
+// "1024 x 768", whatever else the render system writes after the size.
+std::string modeCaption(const std::string& mode)
+{
+    unsigned int width = 0, height = 0;
+    if (!videoModeSize(mode, width, height))
+        return std::string(VIDEO_MODE_CAPTION) + ": " + mode;
+    return std::string(VIDEO_MODE_CAPTION) + ": " + std::to_string(width) + " x " + std::to_string(height);
+}
+
+std::string antiAliasingCaption(const std::string& samples, bool waiting)
+{
+    return std::string(ANTI_ALIASING_CAPTION) + ": " + (samples == "0" ? std::string("off") : samples + "x") +
+           (waiting ? AT_NEXT_START : "");
+}
+
+// Where `value` stands in `list`, the first place when nowhere.
+std::size_t indexOf(const std::vector<std::string>& list, const std::string& value)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == value)
+            return i;
+    }
+    return 0;
+}
+
 CEGUI::Window* create(const char* type, const CEGUI::String& name, CEGUI::Window* parent, const GuiBox& box,
                       const CEGUI::String& font)
 {
@@ -91,47 +125,71 @@ CEGUI::Window* create(const char* type, const CEGUI::String& name, CEGUI::Window
 }
 }
 
-SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, Changed changed, Closing closing)
-    : mChanged(std::move(changed)), mClosing(std::move(closing)), mShown(Settings::defaults())
+SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, Changed changed,
+                             DisplayChanged displayChanged, Closing closing)
+    : mChanged(std::move(changed)), mDisplayChanged(std::move(displayChanged)), mClosing(std::move(closing)),
+      mShown(Settings::defaults())
 {
     mPanel = create("TaharezLook/StaticImage", "SettingsPanel", parent, SETTINGS_PANEL_BOX, font);
     mPanel->setAlwaysOnTop(true);
     mPanel->hide();
-    create("TaharezLook/Label", "Title", mPanel, {0, settingsRowY(TITLE_ROW), 1, 0.08f}, font)->setText("Settings");
+    create("TaharezLook/Label", "Title", mPanel, {0, settingsRowY(TITLE_ROW), 1, SETTINGS_ROW_HEIGHT}, font)
+        ->setText("Settings");
+    create("TaharezLook/Label", "DisplayTitle", mPanel, {0, settingsRowY(DISPLAY_TITLE_ROW), 1, SETTINGS_ROW_HEIGHT},
+           font)
+        ->setText("Display");
 
     mCaptions.assign(SETTINGS_ROWS, nullptr);
     mControls.assign(SETTINGS_ROWS, nullptr);
+    const auto caption = [&](int row, const char* name, const char* text) {
+        CEGUI::Window* label =
+            create("TaharezLook/Label", CEGUI::String(name) + "Caption", mPanel, settingsCaptionBox(row), font);
+        label->setProperty("HorzFormatting", "LeftAligned");
+        label->setText(text);
+        mCaptions[row] = label;
+    };
+    // The look's slider is a vertical one only; its horizontal scroll bar serves: a position per
+    // count, a page of one count, so that the thumb can reach every one.
+    const auto slider = [&](int row, const char* name, int positions) {
+        auto* bar = static_cast<CEGUI::Scrollbar*>(
+            create("TaharezLook/HorizontalScrollbar", name, mPanel, settingsSliderBox(row), font));
+        bar->setDocumentSize(static_cast<float>(positions));
+        bar->setPageSize(1);
+        bar->setStepSize(1);
+        bar->subscribeEvent(CEGUI::Scrollbar::EventScrollPositionChanged,
+                            CEGUI::Event::Subscriber(&SettingsPanel::onChanged, this));
+        mControls[row] = bar;
+    };
+    const auto box = [&](int row, const char* name) {
+        CEGUI::Window* tick = create("TaharezLook/Checkbox", name, mPanel, settingsTickBox(row), font);
+        tick->subscribeEvent(CEGUI::ToggleButton::EventSelectStateChanged,
+                             CEGUI::Event::Subscriber(&SettingsPanel::onChanged, this));
+        mControls[row] = tick;
+    };
     for (const Row& row : ROWS) {
-        CEGUI::Window* text =
-            create("TaharezLook/Label", CEGUI::String(row.name) + "Caption", mPanel, settingsCaptionBox(row.row), font);
-        text->setProperty("HorzFormatting", "LeftAligned");
-        text->setText(row.caption);
-        CEGUI::Window* control;
-        if (row.slider()) {
-            // The look's slider is a vertical one only; its horizontal scroll bar serves: a position
-            // per count, a page of one count, so that the thumb can reach every one.
-            auto* slider = static_cast<CEGUI::Scrollbar*>(
-                create("TaharezLook/HorizontalScrollbar", row.name, mPanel, settingsSliderBox(row.row), font));
-            slider->setDocumentSize(static_cast<float>(row.most() - row.fewest() + 1));
-            slider->setPageSize(1);
-            slider->setStepSize(1);
-            slider->subscribeEvent(CEGUI::Scrollbar::EventScrollPositionChanged,
-                                   CEGUI::Event::Subscriber(&SettingsPanel::onChanged, this));
-            control = slider;
-        } else {
-            control = create("TaharezLook/Checkbox", row.name, mPanel, settingsTickBox(row.row), font);
-            control->subscribeEvent(CEGUI::ToggleButton::EventSelectStateChanged,
-                                    CEGUI::Event::Subscriber(&SettingsPanel::onChanged, this));
-        }
-        mCaptions[row.row] = text;
-        mControls[row.row] = control;
-        mFocus.add(control, text);
+        caption(row.row, row.name, row.caption);
+        if (row.slider())
+            slider(row.row, row.name, row.most() - row.fewest() + 1);
+        else
+            box(row.row, row.name);
     }
+    // The lists' lengths come with the display's view.
+    caption(VIDEO_MODE_ROW, "VideoMode", VIDEO_MODE_CAPTION);
+    slider(VIDEO_MODE_ROW, "VideoMode", 1);
+    caption(VERTICAL_SYNC_ROW, "VerticalSync", VERTICAL_SYNC_CAPTION);
+    box(VERTICAL_SYNC_ROW, "VerticalSync");
+    caption(ANTI_ALIASING_ROW, "AntiAliasing", ANTI_ALIASING_CAPTION);
+    slider(ANTI_ALIASING_ROW, "AntiAliasing", 1);
+
     CEGUI::Window* back = create("TaharezLook/Button", "Back", mPanel, SETTINGS_BACK_BOX, font);
     back->setText("Back");
     back->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onBack, this));
     mControls[BACK_ROW] = back;
-    mFocus.add(back);
+    // Top to bottom, as the rows stand.
+    for (int row = 0; row < SETTINGS_ROWS; ++row) {
+        if (mControls[row])
+            mFocus.add(mControls[row], mCaptions[row]);
+    }
 }
 
 CEGUI::Window* SettingsPanel::control(int row) const
@@ -139,9 +197,10 @@ CEGUI::Window* SettingsPanel::control(int row) const
     return row >= 0 && row < SETTINGS_ROWS ? mControls[static_cast<std::size_t>(row)] : nullptr;
 }
 
-void SettingsPanel::open(const Settings& settings)
+void SettingsPanel::open(const Settings& settings, const DisplayView& display)
 {
     show(settings);
+    showDisplay(display);
     mFocus.reset();
     mPanel->show();
     mPanel->activate();
@@ -151,6 +210,37 @@ void SettingsPanel::update(const Settings& settings)
 {
     if (isOpen() && settings != mShown)
         show(settings);
+}
+
+void SettingsPanel::showDisplay(const DisplayView& display)
+{
+    const bool filling = std::exchange(mFilling, true);
+    mDisplay = display;
+    const auto list = [this](int row, const std::vector<std::string>& values, const std::string& value) {
+        auto* bar = static_cast<CEGUI::Scrollbar*>(mControls[row]);
+        bar->setDocumentSize(static_cast<float>(values.empty() ? 1 : values.size()));
+        bar->setScrollPosition(static_cast<float>(indexOf(values, value)));
+    };
+    list(VIDEO_MODE_ROW, display.videoModes, display.choice.videoMode);
+    list(ANTI_ALIASING_ROW, display.antiAliasingLevels, display.choice.antiAliasing);
+    mCaptions[VIDEO_MODE_ROW]->setText(modeCaption(display.choice.videoMode));
+    mCaptions[ANTI_ALIASING_ROW]->setText(antiAliasingCaption(display.choice.antiAliasing, display.waitsForRestart));
+    static_cast<CEGUI::ToggleButton*>(mControls[VERTICAL_SYNC_ROW])->setSelected(display.choice.verticalSync);
+    mFilling = filling;
+}
+
+DisplayChoice SettingsPanel::displayShown() const
+{
+    DisplayChoice choice = mDisplay.choice;
+    const auto picked = [this](int row, const std::vector<std::string>& values, std::string& value) {
+        const long at = std::lround(static_cast<CEGUI::Scrollbar*>(mControls[row])->getScrollPosition());
+        if (at >= 0 && static_cast<std::size_t>(at) < values.size() && at != static_cast<long>(indexOf(values, value)))
+            value = values[static_cast<std::size_t>(at)];
+    };
+    picked(VIDEO_MODE_ROW, mDisplay.videoModes, choice.videoMode);
+    picked(ANTI_ALIASING_ROW, mDisplay.antiAliasingLevels, choice.antiAliasing);
+    choice.verticalSync = static_cast<CEGUI::ToggleButton*>(mControls[VERTICAL_SYNC_ROW])->isSelected();
+    return choice;
 }
 
 void SettingsPanel::close()
@@ -200,6 +290,11 @@ bool SettingsPanel::onChanged(const CEGUI::EventArgs&)
             row.set(settings, row.value(count));
             mCaptions[row.row]->setText(caption(row, row.get(settings)));
         }
+    }
+    const DisplayChoice display = displayShown();
+    if (display != mDisplay.choice) {
+        mDisplay.choice = display;
+        mDisplayChanged(display);
     }
     if (settings == mShown)
         return true;

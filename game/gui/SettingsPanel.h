@@ -3,12 +3,14 @@
 // passed on at once; the panel keeps no settings of its own beyond what its widgets show.
 #pragma once
 
+#include "DisplaySettings.h"
 #include "FocusList.h"
 #include "Settings.h"
 
 #include <CEGUI/String.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace CEGUI {
@@ -16,20 +18,35 @@ class EventArgs;
 class Window;
 }
 
+// The display's section: the choices the render system offers, what is chosen, and whether some of
+// it takes effect only at the next start.
+struct DisplayView
+{
+    std::vector<std::string> videoModes;
+    std::vector<std::string> antiAliasingLevels;
+    DisplayChoice choice;
+    bool waitsForRestart = false;
+};
+
 class SettingsPanel
 {
 public:
     // What the panel showed before the player's change, and after it.
     using Changed = std::function<void(const Settings& before, const Settings& after)>;
+    // The display's choice after the player's change.
+    using DisplayChanged = std::function<void(const DisplayChoice& choice)>;
     using Closing = std::function<void()>;
 
-    // Built hidden in `parent`, its texts in `font`. `changed` hears every change, `closing` the
-    // player asking to leave (Back); closing is the owner's to do, through close().
-    SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, Changed changed, Closing closing);
+    // Built hidden in `parent`, its texts in `font`. `changed` and `displayChanged` hear every change,
+    // `closing` the player asking to leave (Back); closing is the owner's to do, through close().
+    SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, Changed changed, DisplayChanged displayChanged,
+                  Closing closing);
 
-    void open(const Settings& settings);
+    void open(const Settings& settings, const DisplayView& display);
     // While open, shows settings changed elsewhere (M, F11).
     void update(const Settings& settings);
+    // Shows the display's section as it is now.
+    void showDisplay(const DisplayView& display);
     void close();
     bool isOpen() const;
 
@@ -40,6 +57,7 @@ public:
 
 private:
     void show(const Settings& settings);
+    DisplayChoice displayShown() const;
     bool onChanged(const CEGUI::EventArgs& args);
     bool onBack(const CEGUI::EventArgs& args);
 
@@ -48,8 +66,10 @@ private:
     std::vector<CEGUI::Window*> mControls;
     FocusList mFocus;
     Changed mChanged;
+    DisplayChanged mDisplayChanged;
     Closing mClosing;
     Settings mShown;
+    DisplayView mDisplay;
     // Set while open() fills the widgets in, whose change events are then no player's.
     bool mFilling = false;
 };

@@ -77,7 +77,8 @@ void SettingsFileTest::readsEveryCase()
         {"empty", "", std::nullopt, nullptr, {}},
         {"every key changed, in blanks and every case",
          "mouse_sensitivity = 0.2\npad_look_speed=300\n\tinvert_look\t=\tYES\nvolume = 40 \r\nsound = Off\n"
-         "  rumble = false\nlanding_marker = 1\nstatistics = No\nfull_screen = True",
+         "  rumble = false\nlanding_marker = 1\nstatistics = No\nfull_screen = True\n"
+         "ask_display_settings = off",
          std::nullopt,
          [](Settings& s) {
              s.mouseSensitivity = 0.2;
@@ -89,6 +90,7 @@ void SettingsFileTest::readsEveryCase()
              s.landingMarker = true;
              s.statistics = false;
              s.fullScreen = true;
+             s.askDisplaySettings = false;
          },
          {}},
         {"the other words for on and off",
@@ -300,7 +302,8 @@ void SettingsFileTest::keepsThePlayersLinesThroughASave()
               "rumble = on\n"
               "landing_marker = off\n"
               "statistics = on\n"
-              "full_screen = off\n",
+              "full_screen = off\n"
+              "ask_display_settings = on\n",
               contents(mFile));
     const SettingsFile::Reading after = SettingsFile::read(mFile, mLegacy);
     EXPECT_EQ(changed, after.settings);

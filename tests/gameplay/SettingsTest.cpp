@@ -5,7 +5,9 @@
 #include "MenuLayout.h"
 #include "SettingsPanel.h"
 
+#include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
+#include <OgreRoot.h>
 
 #include <CEGUI/Window.h>
 #include <CEGUI/widgets/ToggleButton.h>
@@ -112,6 +114,52 @@ TEST_F(SettingsTest, TheMouseOpensThePanelAndTicksABox)
     EXPECT_TRUE(game().mSettingsButton->isVisible());
     game().finishSettingsSaves();
     EXPECT_FALSE(SettingsFile::read(SettingsFile::NAME, "").settings.statistics);
+}
+
+// The display's section: vertical sync changes the window at once, anti-aliasing says it waits for
+// the next start, the full-screen box (F11's setting) is the engine's option too, and not asking at
+// start is kept in the file.
+TEST_F(SettingsTest, TheDisplaySectionActsAtOnceOrSaysItWaits)
+{
+    harness();
+    Ogre::RenderSystem& renderer = *Ogre::Root::getSingleton().getRenderSystem();
+    const auto option = [&renderer](const char* name) { return renderer.getConfigOptions().at(name).currentValue; };
+    renderer.setConfigOption(DisplayOption::ANTI_ALIASING, "0");
+    game().mRenderWindow->setVSyncEnabled(true);
+    holdKey(OIS::KC_F2, 1);
+    ASSERT_TRUE(game().mSettingsPanel->isOpen());
+
+    CEGUI::Window* antiAliasing = game().mSettingsPanel->control(ANTI_ALIASING_ROW);
+    const CEGUI::String before = antiAliasing->getParent()->getChild("AntiAliasingCaption")->getText();
+    EXPECT_EQ("Anti-aliasing: off", before);
+    // The first press shows the mark on the first row; each one after moves it to the next control.
+    for (int row = MOUSE_SENSITIVITY_ROW; row <= ANTI_ALIASING_ROW; ++row) {
+        if (game().mSettingsPanel->control(row))
+            holdKey(OIS::KC_DOWN, 1);
+    }
+    ASSERT_EQ(antiAliasing, game().mSettingsPanel->focus().current()) << "the rows in order, the heading skipped";
+    holdKey(OIS::KC_RIGHT, 1);
+    EXPECT_NE("0", option(DisplayOption::ANTI_ALIASING));
+    const std::string after = antiAliasing->getParent()->getChild("AntiAliasingCaption")->getText().c_str();
+    EXPECT_NE(std::string::npos, after.find("(from the next start)")) << after;
+
+    click(game().mSettingsPanel->control(VERTICAL_SYNC_ROW));
+    EXPECT_FALSE(game().mRenderWindow->isVSyncEnabled());
+    EXPECT_EQ("No", option(DisplayOption::VERTICAL_SYNC));
+
+    click(game().mSettingsPanel->control(FULL_SCREEN_ROW));
+    EXPECT_EQ("Yes", option(DisplayOption::FULL_SCREEN));
+    // F11 sets the box to what the window became (the test's window, without a window manager, stays
+    // as it is).
+    holdKey(OIS::KC_F11, 1);
+    EXPECT_EQ(game().mSettings.fullScreen ? "Yes" : "No", option(DisplayOption::FULL_SCREEN));
+    EXPECT_EQ(game().mRenderWindow->isFullScreen(), game().mSettings.fullScreen);
+
+    click(game().mSettingsPanel->control(ASK_DISPLAY_ROW));
+    EXPECT_FALSE(game().mSettings.askDisplaySettings);
+    holdKey(OIS::KC_ESCAPE, 1);
+    game().finishSettingsSaves();
+    EXPECT_FALSE(SettingsFile::read(SettingsFile::NAME, "").settings.askDisplaySettings);
 }
 
 // Each change in the panel applies that setting alone: M pressed while it is open stays, and F11

@@ -4,12 +4,6 @@
 #include <CEGUI/widgets/Scrollbar.h>
 #include <CEGUI/widgets/ToggleButton.h>
 
-namespace {
-// Every widget the focus marks draws its text in this property's colour.
-const char* const TEXT_COLOUR = "NormalTextColour";
-const char* const MARK_COLOUR = "FFFFD040";
-}
-
 void FocusList::add(CEGUI::Window* control, CEGUI::Window* marked)
 {
     marked = marked ? marked : control;

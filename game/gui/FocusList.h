@@ -14,6 +14,10 @@ class Window;
 class FocusList
 {
 public:
+    // Every widget the focus marks draws its text in this property's colour; marked, in the second.
+    static constexpr const char* TEXT_COLOUR = "NormalTextColour";
+    static constexpr const char* MARK_COLOUR = "FFFFD040";
+
     // `marked` shows the mark (its text colour); the control itself when null.
     void add(CEGUI::Window* control, CEGUI::Window* marked = nullptr);
 

@@ -382,3 +382,66 @@ TEST_F(PadTest, GivingTheDevicesBackStopsTheRumble)
     EXPECT_EQ(0, mPad->lowRumble);
     EXPECT_EQ(0, mPad->highRumble);
 }
+
+// A player with a pad alone, once the dialog is off: New, a shot, pause, the settings and back,
+// Quit; the focus mark shows on every control the pad reaches. The child that quits is a fresh run
+// of this test, as in the keyboard's Quit test.
+TEST_F(PadTest, APadAloneGoesFromTheMenuToQuit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    shareWorkDirWithChildProcesses();
+    const auto marked = [](CEGUI::Window* window) { return window->getProperty(FocusList::TEXT_COLOUR); };
+    const auto stepTo = [&](FocusList& focus, CEGUI::Window* target, CEGUI::Window* shown) {
+        for (int step = 0; step < SETTINGS_ROWS && focus.current() != target; ++step)
+            tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        ASSERT_EQ(target, focus.current());
+        ASSERT_TRUE(focus.shown());
+        EXPECT_TRUE(shown->isVisible());
+    };
+    pad();
+    CEGUI::Window* newButton = game().mMenuWindow->getChild("NewGame");
+    const CEGUI::String normal = marked(newButton);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_NE(normal, marked(newButton));
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(game().mGameStarted);
+
+    holdButton(SDL_CONTROLLER_BUTTON_A, 30);
+    EXPECT_EQ(1, game().mShotsFired);
+    tap(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(game().mPaused);
+
+    // Every button of the menu shows the mark in turn, and the panel's every control.
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (CEGUI::Window* button : {game().mMenuWindow->getChild("QuitGame"), game().mSettingsButton}) {
+        const CEGUI::String before = marked(button);
+        stepTo(game().mMenuFocus, button, button);
+        EXPECT_NE(before, marked(button)) << button->getName();
+    }
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(game().mSettingsPanel->isOpen());
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    for (int row = MOUSE_SENSITIVITY_ROW; row < SETTINGS_ROWS; ++row) {
+        CEGUI::Window* control = game().mSettingsPanel->control(row);
+        if (!control)
+            continue;
+        stepTo(game().mSettingsPanel->focus(), control, control);
+        // The caption carries the mark where there is one, the button its own text.
+        CEGUI::Window* caption = row == BACK_ROW ? control : control->getParent()->getChild(control->getName() + "Caption");
+        const std::string colour = caption->getProperty(FocusList::TEXT_COLOUR).c_str();
+        EXPECT_NE(std::string::npos, colour.find(FocusList::MARK_COLOUR)) << control->getName() << ": " << colour;
+    }
+    tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_FALSE(game().mSettingsPanel->isOpen()) << "A on Back";
+    ASSERT_TRUE(game().mPaused);
+
+    game().mHighScore = 31;
+    stepTo(game().mMenuFocus, game().mMenuWindow->getChild("QuitGame"), game().mMenuWindow);
+    EXPECT_EXIT(
+        {
+            tap(SDL_CONTROLLER_BUTTON_A);
+            _exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ("31", readFile("high.score"));
+}

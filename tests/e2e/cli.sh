@@ -57,7 +57,7 @@ wide=$(awk 'length > 80 { printf "%d: %d columns; ", NR, length }' "$out/help")
 check "--help: every line within 80 columns" [ -z "$wide" ]
 order=$(grep -n -o '^\(Options\|Keys\|Gamepads\|Files\)' "$out/help" | cut -d: -f2 | tr '\n' ' ')
 check "--help: options, keys, gamepads, files" [ "$order" = "Options Keys Gamepads Files " ]
-for fact in ESC F11 "hold SPACE" settings.cfg ogre.cfg Ogre.log high.score "Start = ESC"; do
+for fact in ESC F11 "hold SPACE" settings.cfg ogre.cfg Ogre.log high.score "Start = ESC" --configure; do
   grep -qF -- "$fact" "$out/help" || fail "--help does not mention $fact"
 done
 "$BARRELS" --version >"$out/version"
@@ -74,6 +74,9 @@ versions_agree() {
     && grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" <<<"$release"
 }
 check "the man page and the metainfo say version $version" -m "$header, $release" versions_agree
+for fact in '\-\-configure' ask_display_settings ogre.cfg settings.cfg; do
+  zcat "$manual" | grep -qF -- "$fact" || fail "the man page does not mention $fact"
+done
 mandoc -T lint "$manual" >"$out/lint" 2>&1
 lint=$?
 check "mandoc -T lint: nothing to say" -m "$(cat "$out/lint")" [ $lint = 0 ]

@@ -3,6 +3,7 @@
 
 #include "Ball.h"
 #include "Barrel.h"
+#include "ChargeTrigger.h"
 #include "FocusList.h"
 #include "Gamepads.h"
 #include "Settings.h"
@@ -220,6 +221,8 @@ protected:
     // The GUI's default font, scaled with the window in steps.
     std::unique_ptr<SteppedFont> mGuiFont;
     Ogre::Overlay* mCrosshair = nullptr;
+    // SPACE, A and the right trigger charge while held, or between taps.
+    ChargeTrigger mChargeTrigger;
     // G turns the landing marker on and off.
     bool mLandingMarkerOn = false;
     Settings mSettings = Settings::defaults();

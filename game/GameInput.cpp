@@ -85,8 +85,9 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
     if (mPaused)
         return true;
 
-    const bool charging = mKeyboardDevice->isKeyDown(OIS::KC_SPACE) || mGamepads->down(Gamepads::A) ||
-                          mGamepads->down(Gamepads::RIGHT_TRIGGER);
+    const bool charging = mChargeTrigger.charging(mKeyboardDevice->isKeyDown(OIS::KC_SPACE) ||
+                                                  mGamepads->down(Gamepads::A) ||
+                                                  mGamepads->down(Gamepads::RIGHT_TRIGGER));
     if (charging && !mGameOver) {
         if (mChargeTimer - frameTime <= 0) {
             // A late tick is not made up for: at most one tick per poll.
@@ -232,8 +233,11 @@ void Game::togglePause()
 {
     mTimeWindow->show();
     mPaused = !mPaused;
-    if (mPaused)
+    if (mPaused) {
         holdBackMenuInput();
+        // A charge started by a tap ends as a held one whose key is let go.
+        mChargeTrigger.cancel();
+    }
     logEvent(mPaused ? GameEvents::PAUSED : GameEvents::RESUMED);
     mMenuWindow->setVisible(!mMenuWindow->isVisible());
     CEGUI::MouseCursor& cursor = guiContext().getMouseCursor();
@@ -249,6 +253,7 @@ void Game::dropHeldInput()
 {
     // A shot being charged is dropped rather than fired.
     const bool charging = mKeyStates[OIS::KC_SPACE];
+    mChargeTrigger.cancel();
     for (auto& key : mKeyStates)
         key.second = false;
     mPadStates.fill(false);

@@ -61,6 +61,9 @@ void Game::applySettings(const Settings& settings, const Settings* before)
     }
     if (changed(&Settings::fullScreen, settings))
         setFullScreen(settings.fullScreen);
+    if (changed(&Settings::charging, settings))
+        mChargeTrigger.setMode(settings.charging == CHARGE_BETWEEN_TAPS ? ChargeTrigger::Mode::Tap
+                                                                      : ChargeTrigger::Mode::Hold);
 }
 
 void Game::changeSettings(const Settings& settings)

@@ -27,6 +27,9 @@ struct Key
     double fallback;
     double low;
     double high;
+    // A whole number that the file writes as one of these words, by its place among them.
+    const char* const* words = nullptr;
+    int wordCount = 0;
 
     void reset(Settings& settings) const;
     bool same(const Settings& a, const Settings& b) const;
@@ -46,10 +49,21 @@ Key whole(const char* name, int Settings::*member, int fallback, SettingRange ra
     return {name, nullptr, member, nullptr, double(fallback), range.low, range.high};
 }
 
+template <std::size_t N>
+Key choice(const char* name, int Settings::*member, int fallback, const char* const (&words)[N])
+{
+    Key key{name, nullptr, member, nullptr, double(fallback), 0, double(N - 1)};
+    key.words = words;
+    key.wordCount = int(N);
+    return key;
+}
+
 Key flag(const char* name, bool Settings::*member, bool fallback)
 {
     return {name, nullptr, nullptr, member, fallback ? 1.0 : 0.0, 0, 1};
 }
+
+const char* const CHARGING_WORDS[] = {"hold", "tap"};
 
 // In the order a new file lists them.
 const Key KEYS[] = {
@@ -62,6 +76,7 @@ const Key KEYS[] = {
     flag("landing_marker", &Settings::landingMarker, false),
     flag("statistics", &Settings::statistics, true),
     flag("full_screen", &Settings::fullScreen, false),
+    choice("charging", &Settings::charging, CHARGE_WHILE_HELD, CHARGING_WORDS),
     flag("ask_display_settings", &Settings::askDisplaySettings, true),
 };
 const std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
@@ -123,6 +138,8 @@ void Key::copy(const Settings& from, Settings& to) const
 
 std::string Key::format(const Settings& settings) const
 {
+    if (words)
+        return words[settings.*whole];
     if (number)
         return shortest(settings.*number);
     if (whole)
@@ -132,6 +149,19 @@ std::string Key::format(const Settings& settings) const
 
 std::string Key::set(const std::string& value, Settings& settings) const
 {
+    if (words) {
+        const std::string word = lowerCase(value);
+        for (int i = 0; i < wordCount; ++i) {
+            if (word == words[i]) {
+                settings.*whole = i;
+                return {};
+            }
+        }
+        std::string known;
+        for (int i = 0; i < wordCount; ++i)
+            known += std::string(i == 0 ? "" : i + 1 == wordCount ? " or " : ", ") + words[i];
+        return "not " + known;
+    }
     if (flag) {
         const std::string word = lowerCase(value);
         if (word == "on" || word == "true" || word == "yes" || word == "1")

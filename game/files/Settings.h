@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// How a shot charges: while its key is held (as designed), or from one press of it to the next.
+enum Charging
+{
+    CHARGE_WHILE_HELD,
+    CHARGE_BETWEEN_TAPS
+};
+
 struct Settings
 {
     // Degrees of turn per mouse count.
@@ -27,6 +34,8 @@ struct Settings
     bool statistics;
     // The window full screen, as F11 makes it.
     bool fullScreen;
+    // A Charging.
+    int charging;
     // The engine's display dialog at every start; off, the game starts with the display settings
     // saved last.
     bool askDisplaySettings;

@@ -78,7 +78,7 @@ void SettingsFileTest::readsEveryCase()
         {"every key changed, in blanks and every case",
          "mouse_sensitivity = 0.2\npad_look_speed=300\n\tinvert_look\t=\tYES\nvolume = 40 \r\nsound = Off\n"
          "  rumble = false\nlanding_marker = 1\nstatistics = No\nfull_screen = True\n"
-         "ask_display_settings = off",
+         "ask_display_settings = off\ncharging = Tap",
          std::nullopt,
          [](Settings& s) {
              s.mouseSensitivity = 0.2;
@@ -91,6 +91,7 @@ void SettingsFileTest::readsEveryCase()
              s.statistics = false;
              s.fullScreen = true;
              s.askDisplaySettings = false;
+             s.charging = CHARGE_BETWEEN_TAPS;
          },
          {}},
         {"the other words for on and off",
@@ -103,14 +104,14 @@ void SettingsFileTest::readsEveryCase()
          {}},
         {"lines that cannot be read",
          "volume 50\nmouse_sensitivity = fast\npad_look_speed = 200x\nmouse_sensitivity = 0.2x\n"
-         "sound = maybe\nvolume = 50.5\nvolume =\nrumble = on off\n",
+         "sound = maybe\nvolume = 50.5\nvolume =\nrumble = on off\ncharging = both\n",
          std::nullopt,
          nullptr,
          {":1: volume 50: no '='; ignored", ":2: mouse_sensitivity = fast: not a number; using 0.13",
           ":3: pad_look_speed = 200x: not a number; using 120",
           ":4: mouse_sensitivity = 0.2x: not a number; using 0.13", ":5: sound = maybe: not on or off; using on",
           ":6: volume = 50.5: not a whole number; using 100", ":7: volume = : not a whole number; using 100",
-          ":8: rumble = on off: not on or off; using on"}},
+          ":8: rumble = on off: not on or off; using on", ":9: charging = both: not hold or tap; using hold"}},
         {"a decimal comma, as a German locale writes numbers",
          "mouse_sensitivity = 0,2\npad_look_speed = 1,5e2\n",
          std::nullopt,
@@ -303,6 +304,7 @@ void SettingsFileTest::keepsThePlayersLinesThroughASave()
               "landing_marker = off\n"
               "statistics = on\n"
               "full_screen = off\n"
+              "charging = hold\n"
               "ask_display_settings = on\n",
               contents(mFile));
     const SettingsFile::Reading after = SettingsFile::read(mFile, mLegacy);

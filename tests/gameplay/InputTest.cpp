@@ -491,3 +491,82 @@ TEST_F(GameplayTest, ATapAndAPressInOnePollHoldTheKeyUntilItsRelease)
     harness().frames(2, FRAME);
     EXPECT_EQ(1, playing.mShotsFired);
 }
+
+// Charging by taps: a tap starts the charge and the next tap fires it, with the charge that holding
+// SPACE for the same frames gives (the same polls, the same steps), for short and full charges, with
+// taps as `xdotool key` sends them. ESC ends a tapped charge as letting go ends a held one: the shot
+// leaves on the first frame after the pause; the focus going drops it.
+TEST_F(GameplayTest, ATappedChargeIsTheChargeOfAHoldOfTheSameFrames)
+{
+    // The launch speed the last shot's log line gives: the charge it was fired with.
+    const auto launched = [this] {
+        for (auto line = log().lines.rbegin(); line != log().lines.rend(); ++line) {
+            if (line->rfind("Shot ", 0) == 0)
+                return line->substr(line->find(" fired at "));
+        }
+        return std::string("no shot");
+    };
+    // From two frames: taps in two frames running show as one key held across both, as they would
+    // from a key held that long.
+    const int lengths[] = {2, 3, 7, 40, 150};
+    std::vector<std::string> held;
+    newGame();
+    holdKey(OIS::KC_SPACE, 1); // a new game's first shot starts from a sliver of charge
+    for (int frames : lengths) {
+        holdKey(OIS::KC_SPACE, frames);
+        held.push_back(launched());
+    }
+
+    Settings tapping = game().mSettings;
+    tapping.charging = CHARGE_BETWEEN_TAPS;
+    game().changeSettings(tapping);
+    harness().latchKeys();
+    // A tap, and a frame without one: two taps in frames running would read as one key held.
+    const auto tap = [this] {
+        harness().keyEvents.tap(OIS::KC_SPACE);
+        harness().frames(2, FRAME);
+    };
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(lengths[i]);
+        const int shots = game().mShotsFired;
+        harness().keyEvents.tap(OIS::KC_SPACE);
+        harness().frames(lengths[i], FRAME);
+        EXPECT_EQ(shots, game().mShotsFired) << "still charging between the taps";
+        tap();
+        ASSERT_EQ(shots + 1, game().mShotsFired);
+        EXPECT_EQ(held[i], launched());
+    }
+    EXPECT_NE(held[3], held[4]);
+
+    const auto escape = [this] {
+        harness().keyEvents.tap(OIS::KC_ESCAPE);
+        harness().frames(2, FRAME);
+    };
+    tap();
+    harness().frames(10, FRAME);
+    escape();
+    ASSERT_TRUE(game().mPaused);
+    const int shots = game().mShotsFired;
+    escape();
+    EXPECT_EQ(shots + 1, game().mShotsFired) << "fired on the first frame after the pause";
+    harness().frames(5, FRAME);
+    EXPECT_EQ(shots + 1, game().mShotsFired);
+    EXPECT_EQ(0, game().mCharge) << "and no new charge began";
+
+    TestGame& playing = game();
+    playing.desktopHasFocus = true;
+    playing.windowFocusChange(RenderWindow::instance().window());
+    tap();
+    harness().frames(10, FRAME);
+    playing.desktopHasFocus = false;
+    playing.windowFocusChange(RenderWindow::instance().window());
+    harness().frame(FRAME);
+    ASSERT_TRUE(playing.mPaused);
+    playing.desktopHasFocus = true;
+    playing.windowFocusChange(RenderWindow::instance().window());
+    escape();
+    ASSERT_FALSE(playing.mPaused);
+    harness().frames(5, FRAME);
+    EXPECT_EQ(shots + 1, playing.mShotsFired) << "the focus gone dropped the charge";
+    EXPECT_EQ(0, playing.mCharge) << "and none goes on";
+}

@@ -1,0 +1,24 @@
+#include "ChargeTrigger.h"
+
+void ChargeTrigger::setMode(Mode mode)
+{
+    mMode = mode;
+    mLatched = false;
+}
+
+bool ChargeTrigger::charging(bool held)
+{
+    const bool pressed = held && !mWasHeld;
+    mWasHeld = held;
+    if (mMode == Mode::Hold)
+        return held;
+    if (pressed)
+        mLatched = !mLatched;
+    return mLatched;
+}
+
+void ChargeTrigger::cancel()
+{
+    // The control may still be down: only a new press starts another charge.
+    mLatched = false;
+}

@@ -77,6 +77,7 @@ const Key KEYS[] = {
     flag("statistics", &Settings::statistics, true),
     flag("full_screen", &Settings::fullScreen, false),
     choice("charging", &Settings::charging, CHARGE_WHILE_HELD, CHARGING_WORDS),
+    flag("barrel_markings", &Settings::barrelMarkings, false),
     flag("ask_display_settings", &Settings::askDisplaySettings, true),
 };
 const std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];

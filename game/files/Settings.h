@@ -36,6 +36,8 @@ struct Settings
     bool fullScreen;
     // A Charging.
     int charging;
+    // Bonus and heavy barrels carry a mark of their own besides their colour.
+    bool barrelMarkings;
     // The engine's display dialog at every start; off, the game starts with the display settings
     // saved last.
     bool askDisplaySettings;

@@ -13,13 +13,20 @@ const GuiBox QUIT_BUTTON_BOX = {0.1f, 0.55f, 0.8f, 0.4f};
 
 // Below the menu, outside it: opens the settings panel.
 const GuiBox SETTINGS_BUTTON_BOX = {0.425f, 0.67f, 0.15f, 0.06f};
-// The settings panel, over the menu (which hides while it is open), in rows: fractions of the
-// panel. The title is row 0, one setting a row after it, a caption on the left and its control on
-// the right, the display's settings under a heading of their own, and "Back" in the last row.
-const GuiBox SETTINGS_PANEL_BOX = {0.2f, 0.04f, 0.6f, 0.92f};
+// The settings panel, over the menu (which hides while it is open), in lines: fractions of the
+// panel. The title is line 0, the page tabs line 1, a page's settings one a line after them, a
+// caption on the left and its control on the right, and "Back" in the last line.
+const GuiBox SETTINGS_PANEL_BOX = {0.2f, 0.08f, 0.6f, 0.84f};
+enum SettingsPage
+{
+    GAME_PAGE,
+    DISPLAY_PAGE,
+    ACCESS_PAGE,
+    SETTINGS_PAGES
+};
+// Every control of the panel, page by page.
 enum SettingsRow
 {
-    TITLE_ROW,
     MOUSE_SENSITIVITY_ROW,
     PAD_LOOK_SPEED_ROW,
     INVERT_LOOK_ROW,
@@ -27,34 +34,48 @@ enum SettingsRow
     RUMBLE_ROW,
     LANDING_MARKER_ROW,
     STATISTICS_ROW,
-    DISPLAY_TITLE_ROW,
     VIDEO_MODE_ROW,
     FULL_SCREEN_ROW,
     VERTICAL_SYNC_ROW,
     ANTI_ALIASING_ROW,
     ASK_DISPLAY_ROW,
+    CHARGING_ROW,
+    BARREL_MARKINGS_ROW,
     BACK_ROW,
     SETTINGS_ROWS
 };
-const float SETTINGS_ROW_HEIGHT = 0.055f;
-inline float settingsRowY(int row)
+const int TITLE_LINE = 0;
+const int TABS_LINE = 1;
+const int BACK_LINE = 9;
+// The page a row is on, and its line there (Back is on every page).
+inline SettingsPage settingsPage(int row)
 {
-    return 0.02f + 0.0655f * static_cast<float>(row);
+    return row <= STATISTICS_ROW ? GAME_PAGE : row <= ASK_DISPLAY_ROW ? DISPLAY_PAGE : ACCESS_PAGE;
+}
+inline int settingsLine(int row)
+{
+    const int first[SETTINGS_PAGES] = {MOUSE_SENSITIVITY_ROW, VIDEO_MODE_ROW, CHARGING_ROW};
+    return row == BACK_ROW ? BACK_LINE : TABS_LINE + 1 + row - first[settingsPage(row)];
+}
+const float SETTINGS_LINE_HEIGHT = 0.08f;
+inline float settingsLineY(int line)
+{
+    return 0.03f + 0.095f * static_cast<float>(line);
 }
 inline GuiBox settingsCaptionBox(int row)
 {
-    return {0.04f, settingsRowY(row), 0.62f, SETTINGS_ROW_HEIGHT};
+    return {0.04f, settingsLineY(settingsLine(row)), 0.62f, SETTINGS_LINE_HEIGHT};
 }
 inline GuiBox settingsControlBox(int row)
 {
-    return {0.68f, settingsRowY(row), 0.28f, SETTINGS_ROW_HEIGHT};
+    return {0.68f, settingsLineY(settingsLine(row)), 0.28f, SETTINGS_LINE_HEIGHT};
 }
-// A slider: a bar as thin as the look draws it, across the middle of its row.
+// A slider: a bar as thin as the look draws it, across the middle of its line.
 inline GuiBox settingsSliderBox(int row)
 {
     GuiBox box = settingsControlBox(row);
-    box.y += 0.015f;
-    box.height = 0.025f;
+    box.y += 0.02f;
+    box.height = 0.04f;
     return box;
 }
 // A box to tick: its square, at the start of the control's place.
@@ -64,4 +85,9 @@ inline GuiBox settingsTickBox(int row)
     box.width = 0.06f;
     return box;
 }
-const GuiBox SETTINGS_BACK_BOX = {0.35f, settingsRowY(BACK_ROW), 0.3f, SETTINGS_ROW_HEIGHT};
+// The tab of a page, side by side on their line.
+inline GuiBox settingsTabBox(int page)
+{
+    return {0.04f + 0.31f * static_cast<float>(page), settingsLineY(TABS_LINE), 0.29f, SETTINGS_LINE_HEIGHT};
+}
+const GuiBox SETTINGS_BACK_BOX = {0.35f, settingsLineY(BACK_LINE), 0.3f, SETTINGS_LINE_HEIGHT};

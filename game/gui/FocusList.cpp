@@ -50,6 +50,12 @@ void FocusList::reset()
     mIndex = 0;
 }
 
+void FocusList::clear()
+{
+    reset();
+    mEntries.clear();
+}
+
 void FocusList::press()
 {
     // Where the focus is, is not known to the player before it shows: the first press shows it.

@@ -29,6 +29,8 @@ public:
     void adjust(int step);
     // Back to no mark on the first control.
     void reset();
+    // No controls at all (the mark taken off first).
+    void clear();
 
     bool shown() const { return mShown; }
     CEGUI::Window* current() const;

@@ -15,7 +15,8 @@
 
 namespace {
 // A setting's row: a slider over whole counts of a unit (value = count × numerator / denominator, so
-// that 13 hundredths is exactly the 0.13 the file would hold), or a box to tick.
+// that 13 hundredths is exactly the 0.13 the file would hold) or over a few named choices, or a box
+// to tick.
 struct Row
 {
     int row;
@@ -28,6 +29,8 @@ struct Row
     double Settings::*number;
     int Settings::*whole;
     bool Settings::*box;
+    // A choice's name for each count.
+    const char* const* choices = nullptr;
 
     bool slider() const { return !box; }
     double value(int count) const { return static_cast<double>(count) * numerator / denominator; }
@@ -51,6 +54,10 @@ struct Row
     }
 };
 
+// In the order of Charging.
+const SettingRange CHARGING_RANGE = {CHARGE_WHILE_HELD, CHARGE_BETWEEN_TAPS};
+const char* const CHARGING_CHOICES[] = {"hold", "tap to start, tap to fire"};
+
 // clang-format off
 const Row ROWS[] = {
     {MOUSE_SENSITIVITY_ROW, "MouseSensitivity", "Mouse sensitivity", &MOUSE_SENSITIVITY_RANGE, 1, 100, 2, " degrees a count",
@@ -66,7 +73,15 @@ const Row ROWS[] = {
     {FULL_SCREEN_ROW, "FullScreen", "Full screen", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::fullScreen},
     {ASK_DISPLAY_ROW, "AskDisplay", "Ask for display settings at start", nullptr, 0, 0, 0, "", nullptr, nullptr,
      &Settings::askDisplaySettings},
+    {CHARGING_ROW, "Charging", "Charging", &CHARGING_RANGE, 1, 1, 0, "", nullptr, &Settings::charging, nullptr,
+     CHARGING_CHOICES},
+    {BARREL_MARKINGS_ROW, "BarrelMarkings", "Barrel markings", nullptr, 0, 0, 0, "", nullptr, nullptr,
+     &Settings::barrelMarkings},
 };
+
+const char* const TAB_NAMES[SETTINGS_PAGES] = {"Game", "Display", "Accessibility"};
+// The page shown: its tab's text in a colour of its own, apart from the focus mark's.
+const char* const SHOWN_TAB_COLOUR = "FF70C8FF";
 
 // The display's own rows: sliders over the render system's lists, and a box.
 const char* const VIDEO_MODE_CAPTION = "Video mode";
@@ -84,6 +99,8 @@ void place(CEGUI::Window* window, const GuiBox& box)
 // Numbers as the panel shows them, whatever the C library's locale says of decimal points.
 std::string caption(const Row& row, double value)
 {
+    if (row.choices)
+        return std::string(row.caption) + ": " + row.choices[row.count(value)];
     char digits[32];
     const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, row.decimals);
     return std::string(row.caption) + ": " + std::string(digits, written.ptr) + row.unit;
@@ -133,11 +150,16 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     mPanel = create("TaharezLook/StaticImage", "SettingsPanel", parent, SETTINGS_PANEL_BOX, font);
     mPanel->setAlwaysOnTop(true);
     mPanel->hide();
-    create("TaharezLook/Label", "Title", mPanel, {0, settingsRowY(TITLE_ROW), 1, SETTINGS_ROW_HEIGHT}, font)
+    create("TaharezLook/Label", "Title", mPanel, {0, settingsLineY(TITLE_LINE), 1, SETTINGS_LINE_HEIGHT}, font)
         ->setText("Settings");
-    create("TaharezLook/Label", "DisplayTitle", mPanel, {0, settingsRowY(DISPLAY_TITLE_ROW), 1, SETTINGS_ROW_HEIGHT},
-           font)
-        ->setText("Display");
+    for (int page = 0; page < SETTINGS_PAGES; ++page) {
+        CEGUI::Window* tab = create("TaharezLook/Button", CEGUI::String(TAB_NAMES[page]) + "Tab", mPanel,
+                                    settingsTabBox(page), font);
+        tab->setText(TAB_NAMES[page]);
+        tab->setID(static_cast<CEGUI::uint>(page));
+        tab->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onTab, this));
+        mTabs.push_back(tab);
+    }
 
     mCaptions.assign(SETTINGS_ROWS, nullptr);
     mControls.assign(SETTINGS_ROWS, nullptr);
@@ -185,11 +207,44 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     back->setText("Back");
     back->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onBack, this));
     mControls[BACK_ROW] = back;
-    // Top to bottom, as the rows stand.
+    showPage(GAME_PAGE);
+}
+
+void SettingsPanel::showPage(int page)
+{
+    mPage = page;
+    mFocus.reset();
+    mFocus.clear();
+    // Top to bottom, as the rows stand, then the tabs: a step up from the first row reaches them.
     for (int row = 0; row < SETTINGS_ROWS; ++row) {
-        if (mControls[row])
+        const bool shown = row == BACK_ROW || settingsPage(row) == page;
+        mControls[row]->setVisible(shown);
+        if (mCaptions[row])
+            mCaptions[row]->setVisible(shown);
+        if (shown)
             mFocus.add(mControls[row], mCaptions[row]);
     }
+    for (CEGUI::Window* tab : mTabs) {
+        const bool current = static_cast<int>(tab->getID()) == page;
+        if (current && !tab->isUserStringDefined("unshown colour"))
+            tab->setUserString("unshown colour", tab->getProperty(FocusList::TEXT_COLOUR));
+        if (tab->isUserStringDefined("unshown colour"))
+            tab->setProperty(FocusList::TEXT_COLOUR, current ? SHOWN_TAB_COLOUR : tab->getUserString("unshown colour"));
+        mFocus.add(tab);
+    }
+}
+
+bool SettingsPanel::onTab(const CEGUI::EventArgs& args)
+{
+    const int page = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
+    const bool marked = mFocus.shown();
+    showPage(page);
+    // A player stepping with keys or a pad stays on the tab pressed.
+    if (marked) {
+        while (mFocus.current() != mTabs[static_cast<std::size_t>(page)])
+            mFocus.step(1);
+    }
+    return true;
 }
 
 CEGUI::Window* SettingsPanel::control(int row) const
@@ -201,7 +256,7 @@ void SettingsPanel::open(const Settings& settings, const DisplayView& display)
 {
     show(settings);
     showDisplay(display);
-    mFocus.reset();
+    showPage(GAME_PAGE);
     mPanel->show();
     mPanel->activate();
 }

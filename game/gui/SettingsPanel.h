@@ -51,12 +51,18 @@ public:
     bool isOpen() const;
 
     FocusList& focus() { return mFocus; }
+    // The page shown (a SettingsPage), and the tab that shows a page, for tests.
+    int page() const { return mPage; }
+    CEGUI::Window* tab(int page) const { return mTabs.at(static_cast<std::size_t>(page)); }
     CEGUI::Window* window() const { return mPanel; }
     // The control of a row (MenuLayout's SettingsRow), for tests.
     CEGUI::Window* control(int row) const;
 
 private:
     void show(const Settings& settings);
+    // The page's rows and Back shown, and the focus over them and the tabs.
+    void showPage(int page);
+    bool onTab(const CEGUI::EventArgs& args);
     DisplayChoice displayShown() const;
     bool onChanged(const CEGUI::EventArgs& args);
     bool onBack(const CEGUI::EventArgs& args);
@@ -64,6 +70,8 @@ private:
     CEGUI::Window* mPanel;
     std::vector<CEGUI::Window*> mCaptions;
     std::vector<CEGUI::Window*> mControls;
+    std::vector<CEGUI::Window*> mTabs;
+    int mPage = 0;
     FocusList mFocus;
     Changed mChanged;
     DisplayChanged mDisplayChanged;

@@ -392,7 +392,7 @@ TEST_F(PadTest, APadAloneGoesFromTheMenuToQuit)
     shareWorkDirWithChildProcesses();
     const auto marked = [](CEGUI::Window* window) { return window->getProperty(FocusList::TEXT_COLOUR); };
     const auto stepTo = [&](FocusList& focus, CEGUI::Window* target, CEGUI::Window* shown) {
-        for (int step = 0; step < SETTINGS_ROWS && focus.current() != target; ++step)
+        for (int step = 0; step < SETTINGS_ROWS + SETTINGS_PAGES && focus.current() != target; ++step)
             tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         ASSERT_EQ(target, focus.current());
         ASSERT_TRUE(focus.shown());
@@ -411,7 +411,7 @@ TEST_F(PadTest, APadAloneGoesFromTheMenuToQuit)
     tap(SDL_CONTROLLER_BUTTON_START);
     ASSERT_TRUE(game().mPaused);
 
-    // Every button of the menu shows the mark in turn, and the panel's every control.
+    // Every button of the menu shows the mark in turn, and the panel's every tab and control.
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     for (CEGUI::Window* button : {game().mMenuWindow->getChild("QuitGame"), game().mSettingsButton}) {
         const CEGUI::String before = marked(button);
@@ -419,18 +419,29 @@ TEST_F(PadTest, APadAloneGoesFromTheMenuToQuit)
         EXPECT_NE(before, marked(button)) << button->getName();
     }
     tap(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(game().mSettingsPanel->isOpen());
+    SettingsPanel& panel = *game().mSettingsPanel;
+    ASSERT_TRUE(panel.isOpen());
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    for (int row = MOUSE_SENSITIVITY_ROW; row < SETTINGS_ROWS; ++row) {
-        CEGUI::Window* control = game().mSettingsPanel->control(row);
-        if (!control)
-            continue;
-        stepTo(game().mSettingsPanel->focus(), control, control);
-        // The caption carries the mark where there is one, the button its own text.
-        CEGUI::Window* caption = row == BACK_ROW ? control : control->getParent()->getChild(control->getName() + "Caption");
-        const std::string colour = caption->getProperty(FocusList::TEXT_COLOUR).c_str();
-        EXPECT_NE(std::string::npos, colour.find(FocusList::MARK_COLOUR)) << control->getName() << ": " << colour;
+    const auto markedOn = [](CEGUI::Window* window) {
+        return std::string(window->getProperty(FocusList::TEXT_COLOUR).c_str()).find(FocusList::MARK_COLOUR) !=
+               std::string::npos;
+    };
+    for (int page = 0; page < SETTINGS_PAGES; ++page) {
+        stepTo(panel.focus(), panel.tab(page), panel.tab(page));
+        EXPECT_TRUE(markedOn(panel.tab(page))) << page;
+        tap(SDL_CONTROLLER_BUTTON_A);
+        ASSERT_EQ(page, panel.page());
+        for (int row = 0; row < BACK_ROW; ++row) {
+            if (settingsPage(row) != page)
+                continue;
+            CEGUI::Window* control = panel.control(row);
+            stepTo(panel.focus(), control, control);
+            // The caption carries the mark.
+            EXPECT_TRUE(markedOn(control->getParent()->getChild(control->getName() + "Caption"))) << row;
+        }
     }
+    stepTo(panel.focus(), panel.control(BACK_ROW), panel.control(BACK_ROW));
+    EXPECT_TRUE(markedOn(panel.control(BACK_ROW)));
     tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_FALSE(game().mSettingsPanel->isOpen()) << "A on Back";
     ASSERT_TRUE(game().mPaused);

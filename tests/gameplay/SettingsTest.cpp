@@ -128,16 +128,16 @@ TEST_F(SettingsTest, TheDisplaySectionActsAtOnceOrSaysItWaits)
     game().mRenderWindow->setVSyncEnabled(true);
     holdKey(OIS::KC_F2, 1);
     ASSERT_TRUE(game().mSettingsPanel->isOpen());
+    click(game().mSettingsPanel->tab(DISPLAY_PAGE));
+    ASSERT_EQ(DISPLAY_PAGE, game().mSettingsPanel->page());
 
     CEGUI::Window* antiAliasing = game().mSettingsPanel->control(ANTI_ALIASING_ROW);
     const CEGUI::String before = antiAliasing->getParent()->getChild("AntiAliasingCaption")->getText();
     EXPECT_EQ("Anti-aliasing: off", before);
-    // The first press shows the mark on the first row; each one after moves it to the next control.
-    for (int row = MOUSE_SENSITIVITY_ROW; row <= ANTI_ALIASING_ROW; ++row) {
-        if (game().mSettingsPanel->control(row))
-            holdKey(OIS::KC_DOWN, 1);
-    }
-    ASSERT_EQ(antiAliasing, game().mSettingsPanel->focus().current()) << "the rows in order, the heading skipped";
+    // The first press shows the mark on the page's first row; each one after moves it a row down.
+    for (int row = VIDEO_MODE_ROW; row <= ANTI_ALIASING_ROW; ++row)
+        holdKey(OIS::KC_DOWN, 1);
+    ASSERT_EQ(antiAliasing, game().mSettingsPanel->focus().current()) << "the page's rows in order";
     holdKey(OIS::KC_RIGHT, 1);
     EXPECT_NE("0", option(DisplayOption::ANTI_ALIASING));
     const std::string after = antiAliasing->getParent()->getChild("AntiAliasingCaption")->getText().c_str();
@@ -160,6 +160,34 @@ TEST_F(SettingsTest, TheDisplaySectionActsAtOnceOrSaysItWaits)
     holdKey(OIS::KC_ESCAPE, 1);
     game().finishSettingsSaves();
     EXPECT_FALSE(SettingsFile::read(SettingsFile::NAME, "").settings.askDisplaySettings);
+}
+
+// The panel's pages: a tab shows its page's rows alone; the accessibility page's charging choice reads
+// as its caption says and acts at once, and is kept.
+TEST_F(SettingsTest, TabsShowTheirPagesAndChargingIsChosenThere)
+{
+    harness();
+    holdKey(OIS::KC_F2, 1);
+    SettingsPanel& panel = *game().mSettingsPanel;
+    ASSERT_EQ(GAME_PAGE, panel.page());
+    click(panel.tab(ACCESS_PAGE));
+    ASSERT_EQ(ACCESS_PAGE, panel.page());
+    for (int row = 0; row < SETTINGS_ROWS; ++row)
+        EXPECT_EQ(row == BACK_ROW || settingsPage(row) == ACCESS_PAGE, panel.control(row)->isVisible()) << row;
+
+    CEGUI::Window* caption = panel.window()->getChild("ChargingCaption");
+    EXPECT_EQ("Charging: hold", caption->getText());
+    holdKey(OIS::KC_DOWN, 1); // the mark, on the page's first row
+    holdKey(OIS::KC_RIGHT, 1);
+    EXPECT_EQ(CHARGE_BETWEEN_TAPS, game().mSettings.charging);
+    EXPECT_EQ(ChargeTrigger::Mode::Tap, game().mChargeTrigger.mode());
+    EXPECT_EQ("Charging: tap to start, tap to fire", caption->getText());
+    holdKey(OIS::KC_ESCAPE, 1);
+    game().finishSettingsSaves();
+    EXPECT_EQ(CHARGE_BETWEEN_TAPS, SettingsFile::read(SettingsFile::NAME, "").settings.charging);
+
+    holdKey(OIS::KC_F2, 1);
+    EXPECT_EQ(GAME_PAGE, panel.page()) << "the panel opens on its first page";
 }
 
 // Each change in the panel applies that setting alone: M pressed while it is open stays, and F11

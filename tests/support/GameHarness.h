@@ -49,6 +49,7 @@ public:
     using Game::mHighScoreWindow;
     using Game::mInfoWindow;
     using Game::mKeyStates;
+    using Game::mChargeTrigger;
     using Game::mLandingMarker;
     using Game::mLandingMarkerOn;
     using Game::mLastLevel;

@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "ShellFrameListener.h"
 #include "SoundDevice.h"
+#include "TimeLimits.h"
 
 #include <OgreAxisAlignedBox.h>
 #include <OgreRenderTargetListener.h>
@@ -129,6 +130,8 @@ public:
     // High-score file (GameHighScore.cpp).
     int loadHighScore();
     void saveHighScore() const;
+    // The next game plays with this LevelClock, and for its best score.
+    void playWithClock(int clock);
     // Closing the window is the usual way to quit, so it keeps the best score too.
     void windowClosed(Ogre::RenderWindow* window) override;
 
@@ -210,6 +213,10 @@ protected:
     CEGUI::Window* mInfoWindow;
     CEGUI::Window* mHelpWindow;
     CEGUI::Window* mHelpHintWindow;
+    // Under the time: the clock the game is played with, when it is not the designed one.
+    CEGUI::Window* mClockWindow = nullptr;
+    // The running game's clock, and so the best score it plays for: the settings' at its start.
+    TimeLimits mTimeLimits;
     CEGUI::Window* mMenuWindow;
     std::deque<Dynamics::RigidBody*> mArenaBodies;
     std::deque<Collisions::CollisionShape*> mArenaShapes;

@@ -196,6 +196,8 @@ void Game::init_GUI()
          "0", "Time Left", nullptr, CEGUI::Sizef(150, 100)},
         {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.85f, 0.1f, 0.15f, 0.05f},
          "High Score: ", nullptr, HUD_FONT, KEEP_RESOLUTION},
+        {"clock", "TaharezLook/Editbox", &Game::mClockWindow, {0.45f, 0.2f, 0.15f, 0.05f},
+         "", nullptr, HUD_FONT, KEEP_RESOLUTION},
     };
     // clang-format on
     for (const HudWindow& row : HUD)
@@ -263,8 +265,9 @@ void Game::startGame()
     resetKeyStates();
 
     logEvent(GameEvents::NEW_GAME);
+    playWithClock(mSettings.timeLimits);
     mLevel = 1;
-    mLevelTimeLimit = mLevelBuilder->buildLevel(mLevel);
+    mLevelTimeLimit = mTimeLimits.limit(mLevelBuilder->buildLevel(mLevel));
     mBarrelsPlaced += static_cast<int>(mBarrels.size());
     logLevelBuilt();
 }

@@ -57,7 +57,7 @@ void Game::updateRules()
 {
     const int score = mBarrelsPlaced - mShotsFired;
     const int timeLeft = static_cast<int>(mLevelTimeLimit - mLevelElapsed);
-    showText(mTimeWindow, std::to_string(timeLeft));
+    showText(mTimeWindow, mTimeLimits.runsOut() ? std::to_string(timeLeft) : "-");
     showText(mInfoWindow, "Level: " + std::to_string(mLevel) + "   Score: " + std::to_string(score));
 
     // The barrel list is empty only in the first call after a level was cleared.
@@ -67,8 +67,9 @@ void Game::updateRules()
     }
     showText(mHighScoreWindow, "High Score: " + std::to_string(mHighScore));
 
-    mSound->countdown(timeLeft);
-    if (mLevelTimeLimit <= mLevelElapsed) {
+    if (mTimeLimits.runsOut())
+        mSound->countdown(timeLeft);
+    if (mTimeLimits.runsOut() && mLevelTimeLimit <= mLevelElapsed) {
         mGameOver = true;
         mSound->playHere(Sounds::TIME_UP);
         logEvent(GameEvents::line(GameEvents::TIME_UP, mLevel, score));
@@ -77,7 +78,7 @@ void Game::updateRules()
         mSound->playHere(Sounds::CLEARED);
         if (mLevel < mLastLevel)
             ++mLevel;
-        mLevelTimeLimit = mLevelBuilder->buildLevel(mLevel);
+        mLevelTimeLimit = mTimeLimits.limit(mLevelBuilder->buildLevel(mLevel));
         mBarrelsPlaced += static_cast<int>(mBarrels.size());
         mLevelElapsed = 0;
         logLevelBuilt();

@@ -64,6 +64,7 @@ Key flag(const char* name, bool Settings::*member, bool fallback)
 }
 
 const char* const CHARGING_WORDS[] = {"hold", "tap"};
+const char* const CLOCK_WORDS[] = {"designed", "relaxed", "none"};
 
 // In the order a new file lists them.
 const Key KEYS[] = {
@@ -77,6 +78,7 @@ const Key KEYS[] = {
     flag("statistics", &Settings::statistics, true),
     flag("full_screen", &Settings::fullScreen, false),
     choice("charging", &Settings::charging, CHARGE_WHILE_HELD, CHARGING_WORDS),
+    choice("time_limits", &Settings::timeLimits, CLOCK_AS_DESIGNED, CLOCK_WORDS),
     flag("barrel_markings", &Settings::barrelMarkings, false),
     flag("ask_display_settings", &Settings::askDisplaySettings, true),
 };

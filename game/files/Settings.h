@@ -14,6 +14,14 @@ enum Charging
     CHARGE_BETWEEN_TAPS
 };
 
+// The level clock: as designed, half as long again, or none.
+enum LevelClock
+{
+    CLOCK_AS_DESIGNED,
+    CLOCK_RELAXED,
+    CLOCK_NONE
+};
+
 struct Settings
 {
     // Degrees of turn per mouse count.
@@ -36,6 +44,8 @@ struct Settings
     bool fullScreen;
     // A Charging.
     int charging;
+    // A LevelClock.
+    int timeLimits;
     // Bonus and heavy barrels carry a mark of their own besides their colour.
     bool barrelMarkings;
     // The engine's display dialog at every start; off, the game starts with the display settings

@@ -57,6 +57,9 @@ struct Row
 // In the order of Charging.
 const SettingRange CHARGING_RANGE = {CHARGE_WHILE_HELD, CHARGE_BETWEEN_TAPS};
 const char* const CHARGING_CHOICES[] = {"hold", "tap to start, tap to fire"};
+// In the order of LevelClock.
+const SettingRange CLOCK_RANGE = {CLOCK_AS_DESIGNED, CLOCK_NONE};
+const char* const CLOCK_CHOICES[] = {"as designed", "relaxed, 1.5 times", "none"};
 
 // clang-format off
 const Row ROWS[] = {
@@ -75,6 +78,8 @@ const Row ROWS[] = {
      &Settings::askDisplaySettings},
     {CHARGING_ROW, "Charging", "Charging", &CHARGING_RANGE, 1, 1, 0, "", nullptr, &Settings::charging, nullptr,
      CHARGING_CHOICES},
+    {TIME_LIMITS_ROW, "TimeLimits", "Time limits", &CLOCK_RANGE, 1, 1, 0, "", nullptr, &Settings::timeLimits, nullptr,
+     CLOCK_CHOICES},
     {BARREL_MARKINGS_ROW, "BarrelMarkings", "Barrel markings", nullptr, 0, 0, 0, "", nullptr, nullptr,
      &Settings::barrelMarkings},
 };

@@ -78,7 +78,7 @@ void SettingsFileTest::readsEveryCase()
         {"every key changed, in blanks and every case",
          "mouse_sensitivity = 0.2\npad_look_speed=300\n\tinvert_look\t=\tYES\nvolume = 40 \r\nsound = Off\n"
          "  rumble = false\nlanding_marker = 1\nstatistics = No\nfull_screen = True\n"
-         "ask_display_settings = off\ncharging = Tap\nbarrel_markings = on",
+         "ask_display_settings = off\ncharging = Tap\nbarrel_markings = on\ntime_limits = NONE",
          std::nullopt,
          [](Settings& s) {
              s.mouseSensitivity = 0.2;
@@ -93,6 +93,7 @@ void SettingsFileTest::readsEveryCase()
              s.askDisplaySettings = false;
              s.charging = CHARGE_BETWEEN_TAPS;
              s.barrelMarkings = true;
+             s.timeLimits = CLOCK_NONE;
          },
          {}},
         {"the other words for on and off",
@@ -306,6 +307,7 @@ void SettingsFileTest::keepsThePlayersLinesThroughASave()
               "statistics = on\n"
               "full_screen = off\n"
               "charging = hold\n"
+              "time_limits = designed\n"
               "barrel_markings = off\n"
               "ask_display_settings = on\n",
               contents(mFile));

@@ -358,3 +358,62 @@ TEST_F(RulesTest, ClearingLevelFourEndsTheGameOnTheNextCall)
     EXPECT_EQ(5, g.mLevel);
     EXPECT_EQ("Level: 5   Score: 6", g.mInfoWindow->getText());
 }
+
+// The level clock: relaxed gives half as long again, none never runs out; the heads-up display says
+// which is on, and each keeps its best score in its own file while high.score stays the designed
+// game's. The clock chosen counts from the next New.
+TEST_F(RulesTest, EachLevelClockHasItsTimeAndItsOwnBestScore)
+{
+    writeFile("high.score", "4");
+    writeFile("high-relaxed.score", "2");
+    newGame();
+    TestGame& g = game();
+    EXPECT_EQ(31, g.mLevelTimeLimit);
+    EXPECT_FALSE(g.mClockWindow->isVisible());
+    const struct
+    {
+        int clock;
+        float limit;      // level 1's
+        const char* time; // shown at the limit
+        bool over;        // at the limit
+        const char* label;
+        const char* file;
+        int best; // as read at New
+    } cases[] = {
+        {CLOCK_RELAXED, 46.5f, "0", true, "Relaxed clock", "high-relaxed.score", 2},
+        {CLOCK_NONE, 31, "-", false, "No time limit", "high-untimed.score", 0},
+        {CLOCK_AS_DESIGNED, 31, "0", true, "", "high.score", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Settings settings = g.mSettings;
+        settings.timeLimits = c.clock;
+        g.changeSettings(settings);
+        EXPECT_NE(c.clock, g.mTimeLimits.mode()) << "not before the next New";
+        newGame();
+        EXPECT_EQ(c.limit, g.mLevelTimeLimit);
+        EXPECT_EQ(c.best, g.mHighScore);
+        EXPECT_EQ(*c.label != '\0', g.mClockWindow->isVisible());
+        EXPECT_EQ(c.label, g.mClockWindow->getText());
+        g.mLevelElapsed = 1000;
+        g.updateRules();
+        EXPECT_EQ(c.over, g.mGameOver);
+        if (!c.over) {
+            EXPECT_EQ(c.time, g.mTimeWindow->getText());
+        }
+
+        // A cleared level raises this clock's best alone.
+        g.mGameOver = false;
+        g.clearLevel();
+        g.clearRemovedObjects();
+        g.mShotsFired = 0;
+        g.mHighScore = 0;
+        g.updateRules();
+        ASSERT_EQ(6, g.mHighScore);
+        g.saveHighScore();
+        EXPECT_EQ("6", readFile(c.file));
+    }
+    EXPECT_EQ("6", readFile("high.score"));
+    EXPECT_EQ("6", readFile("high-relaxed.score"));
+    EXPECT_EQ("6", readFile("high-untimed.score"));
+}

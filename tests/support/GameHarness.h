@@ -50,6 +50,8 @@ public:
     using Game::mInfoWindow;
     using Game::mKeyStates;
     using Game::mChargeTrigger;
+    using Game::mClockWindow;
+    using Game::mTimeLimits;
     using Game::mLandingMarker;
     using Game::mLandingMarkerOn;
     using Game::mLastLevel;

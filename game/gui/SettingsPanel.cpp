@@ -244,11 +244,9 @@ bool SettingsPanel::onTab(const CEGUI::EventArgs& args)
     const int page = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
     const bool marked = mFocus.shown();
     showPage(page);
-    // A player stepping with keys or a pad stays on the tab pressed.
-    if (marked) {
-        while (mFocus.current() != mTabs[static_cast<std::size_t>(page)])
-            mFocus.step(1);
-    }
+    // A player stepping with keys or a pad goes on from the page's first row.
+    if (marked)
+        mFocus.step(0);
     return true;
 }
 

@@ -431,6 +431,10 @@ TEST_F(PadTest, APadAloneGoesFromTheMenuToQuit)
         EXPECT_TRUE(markedOn(panel.tab(page))) << page;
         tap(SDL_CONTROLLER_BUTTON_A);
         ASSERT_EQ(page, panel.page());
+        int first = 0;
+        while (settingsPage(first) != page)
+            ++first;
+        EXPECT_EQ(panel.control(first), panel.focus().current()) << "a tab goes on to its page's first row";
         for (int row = 0; row < BACK_ROW; ++row) {
             if (settingsPage(row) != page)
                 continue;

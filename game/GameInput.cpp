@@ -86,8 +86,9 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
         return true;
 
     const bool charging = mChargeTrigger.charging(mKeyboardDevice->isKeyDown(OIS::KC_SPACE) ||
-                                                  mGamepads->down(Gamepads::A) ||
-                                                  mGamepads->down(Gamepads::RIGHT_TRIGGER));
+                                                      mGamepads->down(Gamepads::A) ||
+                                                      mGamepads->down(Gamepads::RIGHT_TRIGGER),
+                                                  keyNewlyDown(OIS::KC_SPACE));
     if (charging && !mGameOver) {
         if (mChargeTimer - frameTime <= 0) {
             // A late tick is not made up for: at most one tick per poll.

@@ -487,6 +487,12 @@ void ShellFrameListener::noteInput(float frameTime, bool padUsed)
     mQuietSeconds = inputChanged() || padUsed ? 0 : mQuietSeconds + frameTime;
 }
 
+bool ShellFrameListener::keyNewlyDown(OIS::KeyCode key) const
+{
+    const OIS::Keyboard* latched = mLatchedKeyboard;
+    return latched && mKeyboardDevice == latched && mLatchedKeyboard->isKeyNewlyDown(key);
+}
+
 bool ShellFrameListener::inputWaiting()
 {
     if (!mInputSystem)

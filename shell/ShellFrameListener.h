@@ -126,6 +126,10 @@ protected:
     // The size F11 gives the window: the whole screen it is on.
     void fullScreenSize(unsigned int& width, unsigned int& height) const;
 
+    // Whether the keyboard polled is the latched one and this poll is the first to see the key's press:
+    // a key let go and pressed again between two polls, which isKeyDown reads as held on.
+    bool keyNewlyDown(OIS::KeyCode key) const;
+
     // What the desktop says now: whether the window holds the input focus, and whether a key is held
     // down whatever program its events go to.
     virtual bool desktopFocus() const;

@@ -6,9 +6,9 @@ void ChargeTrigger::setMode(Mode mode)
     mLatched = false;
 }
 
-bool ChargeTrigger::charging(bool held)
+bool ChargeTrigger::charging(bool held, bool pressedAgain)
 {
-    const bool pressed = held && !mWasHeld;
+    const bool pressed = held && (!mWasHeld || pressedAgain);
     mWasHeld = held;
     if (mMode == Mode::Hold)
         return held;

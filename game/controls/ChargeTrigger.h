@@ -16,8 +16,9 @@ public:
     Mode mode() const { return mMode; }
 
     // One poll, with the control held or not (a press and release between two polls counts as held
-    // at this one): true while the shot charges.
-    bool charging(bool held);
+    // at this one), and whether it was pressed anew since the last poll even though it shows held at
+    // both (let go and pressed again between them): true while the shot charges.
+    bool charging(bool held, bool pressedAgain = false);
     // A charge that a press started ends without a shot (pause, the focus gone, the menu); one held
     // ends when its control is let go.
     void cancel();

@@ -11,6 +11,9 @@ class InputLatch
 {
 public:
     bool down(std::size_t i) const { return i < N && mDown[i]; }
+    // Whether this poll is the first to see the press it sees: a release and a new press between two
+    // polls show so, where down() alone would read as the key held on.
+    bool pressed(std::size_t i) const { return i < N && mPressed[i]; }
 
     void press(std::size_t i)
     {
@@ -48,8 +51,10 @@ public:
     // After them: the poll that follows sees what is down now.
     void endPoll()
     {
-        for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t i = 0; i < N; ++i) {
+            mPressed[i] = mDown[i] && !mSeen[i];
             mSeen[i] = mSeen[i] || mDown[i];
+        }
     }
 
     // The window lost or regained the focus: what polls have seen held counts as released, as its
@@ -81,4 +86,5 @@ private:
     std::array<bool, N> mDown{};
     std::array<bool, N> mSeen{};
     std::array<bool, N> mReleaseWaiting{};
+    std::array<bool, N> mPressed{};
 };

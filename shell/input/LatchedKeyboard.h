@@ -27,6 +27,8 @@ public:
     void releaseUnheld(const std::function<bool(OIS::KeyCode)>& held);
 
     bool isKeyDown(OIS::KeyCode key) const override;
+    // Down at this poll by a press no poll saw before (see InputLatch::pressed).
+    bool isKeyNewlyDown(OIS::KeyCode key) const { return mKeys.pressed(key); }
     void copyKeyStates(char keys[256]) const override;
     const std::string& getAsString(OIS::KeyCode key) override;
 

@@ -2,6 +2,7 @@
 #include "GameHarness.h"
 #include "Player.h"
 #include "RenderWindow.h"
+#include "Settings.h"
 #include "Screen.h"
 #include "ScriptedRolls.h"
 
@@ -34,7 +35,8 @@ const int SETTLE_FRAMES = 45;
 class AutoplayTest : public ::testing::Test
 {
 protected:
-    AutoplayTest() : mRunDir(std::filesystem::current_path())
+    // `tapping`: the game charges between taps rather than while SPACE is held.
+    explicit AutoplayTest(bool tapping = false) : mRunDir(std::filesystem::current_path()), mTapping(tapping)
     {
         // The engine reads its configuration from the run directory; the game then writes its
         // high-score file into a scratch directory of its own.
@@ -42,7 +44,11 @@ protected:
         char pattern[] = "/tmp/barrels-autoplay-XXXXXX";
         mWorkDir = mkdtemp(pattern);
         std::filesystem::current_path(mWorkDir);
+        if (mTapping)
+            std::ofstream(SettingsFile::NAME) << "charging = tap\n";
         mHarness.reset(new GameHarness());
+        if (mTapping)
+            mHarness->latchKeys();
     }
 
     ~AutoplayTest() override
@@ -79,19 +85,34 @@ protected:
         mHarness->mouse.move(shot.mouseX, shot.mouseY);
         mHarness->frame(FRAME);
         mHarness->mouse.move(0, 0);
-        mHarness->keyboard.press(OIS::KC_SPACE);
+        // Charging by taps, each tap a press and release between two frames, as `xdotool key` sends it.
+        if (mTapping)
+            mHarness->keyEvents.tap(OIS::KC_SPACE);
+        else
+            mHarness->keyboard.press(OIS::KC_SPACE);
         for (int held = 0; held < 4 * shot.chargeTicks && !game().mGameOver; ++held) {
             mHarness->frame(FRAME);
             if (game().mChargeBar->getProgress() * 100 >= shot.charge - 0.01)
                 break;
         }
-        mHarness->keyboard.release(OIS::KC_SPACE);
+        if (mTapping)
+            mHarness->keyEvents.tap(OIS::KC_SPACE);
+        else
+            mHarness->keyboard.release(OIS::KC_SPACE);
         mHarness->frame(FRAME);
     }
 
     std::filesystem::path mRunDir;
     std::filesystem::path mWorkDir;
     std::unique_ptr<GameHarness> mHarness;
+    bool mTapping;
+};
+
+// The whole game played in each way of charging.
+class AutoplayChargingTest : public AutoplayTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    AutoplayChargingTest() : AutoplayTest(GetParam()) {}
 };
 
 TEST_F(AutoplayTest, ClicksFindTheMenuButtonsWhereTheGameDrawsThem)
@@ -114,7 +135,7 @@ TEST_F(AutoplayTest, ClicksFindTheMenuButtonsWhereTheGameDrawsThem)
     }
 }
 
-TEST_F(AutoplayTest, ClearsAllFourLevelsWithinTheirTimeLimits)
+TEST_P(AutoplayChargingTest, ClearsAllFourLevelsWithinTheirTimeLimits)
 {
     // Every roll 50: ordinary barrels until the level's threshold falls to 50, then bonus barrels
     // (a second roll of 50 is above the 40 that makes a wall barrel); level 4's two fixed wall barrels stay.
@@ -145,12 +166,17 @@ TEST_F(AutoplayTest, ClearsAllFourLevelsWithinTheirTimeLimits)
         frame += 2 + static_cast<int>(shot.charge);
     }
 
-    std::ofstream results(AUTOPLAY_SHOTS_FILE);
+    std::ofstream results(mTapping ? "/dev/null" : AUTOPLAY_SHOTS_FILE);
     for (const auto& entry : shotsPerLevel) {
         std::printf("level %d: %d shots\n", entry.first, entry.second);
         results << "level " << entry.first << " shots " << entry.second << "\n";
     }
     EXPECT_EQ(autoplayer::LAST_LEVEL + 1, hudLevel()) << "the game ended on level " << hudLevel();
 }
+
+INSTANTIATE_TEST_SUITE_P(Charging, AutoplayChargingTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BetweenTaps" : "WhileHeld";
+                         });
 
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 namespace {
-// The charging state at each poll, for the control's state at each poll ('#' held, '.' not).
+// The charging state at each poll, for the control's state at each poll ('#' held, '.' not, '!' held
+// by a new press after a release unseen between the polls).
 std::string run(ChargeTrigger::Mode mode, const std::string& held, int cancelAt = -1)
 {
     ChargeTrigger trigger;
@@ -15,7 +16,7 @@ std::string run(ChargeTrigger::Mode mode, const std::string& held, int cancelAt 
     for (std::size_t poll = 0; poll < held.size(); ++poll) {
         if (static_cast<int>(poll) == cancelAt)
             trigger.cancel();
-        charging += trigger.charging(held[poll] == '#') ? '#' : '.';
+        charging += trigger.charging(held[poll] != '.', held[poll] == '!') ? '#' : '.';
     }
     return charging;
 }
@@ -29,6 +30,9 @@ TEST(ChargeTrigger, TapsStartAndEndAChargeAtThePollsAHoldWould)
     EXPECT_EQ(".####...", run(hold, ".####..."));
     // Taps at polls 1 and 5 (one poll each, as a tap between two polls counts): the same polls.
     EXPECT_EQ(".####...", run(tap, ".#...#.."));
+    // Taps in polls running: down at both, the second a new press.
+    EXPECT_EQ(".#......", run(tap, ".#!....."));
+    EXPECT_EQ(".##.....", run(hold, ".#!....."));
     // Longer taps, and a held key that ends no charge by its release.
     EXPECT_EQ(".####...", run(tap, ".###.##."));
     EXPECT_EQ("..######", run(tap, "..######"));

@@ -506,9 +506,8 @@ TEST_F(GameplayTest, ATappedChargeIsTheChargeOfAHoldOfTheSameFrames)
         }
         return std::string("no shot");
     };
-    // From two frames: taps in two frames running show as one key held across both, as they would
-    // from a key held that long.
-    const int lengths[] = {2, 3, 7, 40, 150};
+    // From one frame: taps in two frames running are two presses, though the key shows down at both.
+    const int lengths[] = {1, 2, 3, 7, 40, 150};
     std::vector<std::string> held;
     newGame();
     holdKey(OIS::KC_SPACE, 1); // a new game's first shot starts from a sliver of charge

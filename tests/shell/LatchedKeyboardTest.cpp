@@ -12,7 +12,7 @@ struct LatchCase
     // Events and polls in order: p press, r release (both waiting for the next capture), t the waiting
     // events taken between frames, f focus changed, | a poll.
     const char* script;
-    // What each poll saw of the key: D down, . up.
+    // What each poll saw of the key: N down by a press no poll saw before, D down still, . up.
     const char* seen;
 };
 
@@ -40,7 +40,9 @@ std::string play(const char* script)
             char states[256];
             keyboard.copyKeyStates(states);
             EXPECT_EQ(keyboard.isKeyDown(OIS::KC_SPACE), states[OIS::KC_SPACE] != 0);
-            seen += keyboard.isKeyDown(OIS::KC_SPACE) ? 'D' : '.';
+            seen += !keyboard.isKeyDown(OIS::KC_SPACE)           ? '.'
+                    : keyboard.isKeyNewlyDown(OIS::KC_SPACE) ? 'N'
+                                                               : 'D';
             break;
         }
         }
@@ -53,16 +55,17 @@ std::string play(const char* script)
 TEST(LatchedKeyboard, EveryPressIsSeenByOnePollAtLeastAndCountsOnce)
 {
     const LatchCase cases[] = {
-        {"tap between two polls", "pr|||", "D.."},
-        {"held over three polls", "p|||r||", "DDD.."},
-        {"auto-repeat while held", "p|p|pp|r|", "DDD."},
-        {"two taps between two polls", "prpr||", "D."},
-        {"tap taken while the frame loop waited", "prt||", "D."},
-        {"press taken while waiting, released after the poll", "pt|r|", "D."},
+        {"tap between two polls", "pr|||", "N.."},
+        {"held over three polls", "p|||r||", "NDD.."},
+        {"auto-repeat while held", "p|p|pp|r|", "NDD."},
+        {"two taps between two polls", "prpr||", "N."},
+        {"taps in two polls running: down at both, each a new press", "pr|pr||", "NN."},
+        {"tap taken while the frame loop waited", "prt||", "N."},
+        {"press taken while waiting, released after the poll", "pt|r|", "N."},
         {"release of a key never seen down", "r||", ".."},
-        {"held through a focus change, released elsewhere, pressed again", "p|f|r|p|", "D..D"},
-        {"press no poll saw yet when the focus changed", "prf||", "D."},
-        {"press taken while waiting, then the focus changed", "ptf|r|", "D."},
+        {"held through a focus change, released elsewhere, pressed again", "p|f|r|p|", "N..N"},
+        {"press no poll saw yet when the focus changed", "prf||", "N."},
+        {"press taken while waiting, then the focus changed", "ptf|r|", "N."},
     };
     for (const LatchCase& c : cases)
         EXPECT_EQ(c.seen, play(c.script)) << c.what << ": " << c.script;

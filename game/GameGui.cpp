@@ -183,18 +183,19 @@ void Game::init_GUI()
     mChargeBar->hide();
     gui.getRootWindow()->addChild(mChargeBar);
 
-    // The heads-up windows, in the order they are made.
+    // The heads-up windows, in the order they are made. The hint and the boxes at the right are wide
+    // enough for their longest texts in the smallest window played (800 x 600).
     // clang-format off
     static const HudWindow HUD[] = {
-        {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, {0.85f, 0, 0.15f, 0.05f},
+        {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, {0.82f, 0, 0.18f, 0.05f},
          "Level:     Score:", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, {0, 0.2f, 0.25f, 0.25f},
          HELP_TEXT, nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, {0, 0, 0.15f, 0.05f},
+        {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, {0, 0, 0.2f, 0.05f},
          "Press F1 for instructions.", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, {0.45f, 0, 0.15f, 0.2f},
          "0", "Time Left", nullptr, CEGUI::Sizef(150, 100)},
-        {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.85f, 0.1f, 0.15f, 0.05f},
+        {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.82f, 0.1f, 0.18f, 0.05f},
          "High Score: ", nullptr, HUD_FONT, KEEP_RESOLUTION},
         {"clock", "TaharezLook/Editbox", &Game::mClockWindow, {0.45f, 0.2f, 0.15f, 0.05f},
          "", nullptr, HUD_FONT, KEEP_RESOLUTION},

@@ -50,11 +50,11 @@ const ExpectedWindow WINDOWS[] = {
     {"Background/NewGame", "TaharezLook/Button", 0.1f, 0.1f, 0.8f, 0.4f, "New", "", false},
     {"Background/QuitGame", "TaharezLook/Button", 0.1f, 0.55f, 0.8f, 0.4f, "Quit", "", false},
     {"shootstr", "TaharezLook/ProgressBar", 0.15f, 0.88f, 0.75f, 0.05f, "", "", false},
-    {"infos window", "TaharezLook/Editbox", 0.85f, 0, 0.15f, 0.05f, "Level:     Score:", "fkp-16", true},
+    {"infos window", "TaharezLook/Editbox", 0.82f, 0, 0.18f, 0.05f, "Level:     Score:", "fkp-16", true},
     {"help window", "TaharezLook/MultiLineEditbox", 0, 0.2f, 0.25f, 0.25f, HELP, "fkp-16", true},
-    {"f1", "TaharezLook/Editbox", 0, 0, 0.15f, 0.05f, "Press F1 for instructions.", "fkp-16", true},
+    {"f1", "TaharezLook/Editbox", 0, 0, 0.2f, 0.05f, "Press F1 for instructions.", "fkp-16", true},
     {"time_counter", "TaharezLook/Editbox", 0.45f, 0, 0.15f, 0.2f, "0", "", true},
-    {"high score", "TaharezLook/Editbox", 0.85f, 0.1f, 0.15f, 0.05f, "High Score: ", "fkp-16", true},
+    {"high score", "TaharezLook/Editbox", 0.82f, 0.1f, 0.18f, 0.05f, "High Score: ", "fkp-16", true},
 };
 
 void expectFraction(float fraction, const CEGUI::UDim& dim)
@@ -321,5 +321,33 @@ TEST_F(GameplayTest, AGuiThatCannotStartIsAnEngineErrorNamingInitGui)
         EXPECT_NE(std::string::npos, text.find(" in init_GUI() at ")) << text;
         EXPECT_NE(std::string::npos, text.find("GameGui.cpp (line ")) << text;
         EXPECT_EQ("init_GUI()", e.getSource());
+    }
+}
+
+// The heads-up texts fit their boxes whole at the smallest window the game is laid out for (a clipped
+// "Press F1 for instructions." read "instructior"), with the longest each box shows.
+TEST_F(GameplayTest, TheHeadsUpTextsFitTheirBoxes)
+{
+    newGame();
+    TestGame& g = game();
+    ASSERT_EQ(800u, g.mRenderWindow->getWidth());
+    const struct
+    {
+        CEGUI::Window* window;
+        const char* text;
+    } texts[] = {
+        {g.mHelpHintWindow, "Press F1 for instructions."},
+        {g.mInfoWindow, "Level: 4   Score: -100"},
+        {g.mHighScoreWindow, "High Score: 100"},
+        {g.mClockWindow, "Relaxed clock"},
+        {g.mClockWindow, "No time limit"},
+    };
+    // The look's frame and the edit box's text margin take this much of a box's width.
+    const float frame = 12;
+    for (const auto& t : texts) {
+        const CEGUI::Font* font = t.window->getFont();
+        ASSERT_TRUE(font) << t.text;
+        const float width = t.window->getPixelSize().d_width;
+        EXPECT_LE(font->getTextExtent(t.text) + frame, width) << t.text << " in " << t.window->getName();
     }
 }

@@ -32,7 +32,7 @@ struct MaterialScript
 const MaterialScript MATERIAL_SCRIPTS[] = {
     {"barrels.material",
      {Media::FLOOR_MATERIAL, Media::PLATFORM_MATERIAL, Media::RUST_MATERIAL, Media::GRASS_MATERIAL,
-      Media::METAL_MATERIAL}},
+      Media::METAL_MATERIAL, Media::BONUS_MARKED_MATERIAL, Media::HEAVY_MARKED_MATERIAL}},
     {"aim.material", {Media::LANDING_RING_MATERIAL, Media::LANDING_ARC_MATERIAL}},
 };
 const std::pair<const char*, const char*> OVERLAY_SCRIPTS[] = {

@@ -4,6 +4,7 @@
 #include "DisplaySettings.h"
 #include "GameEvents.h"
 #include "GameSound.h"
+#include "LevelBuilder.h"
 #include "SettingsPanel.h"
 #include "SettingsWriter.h"
 #include "SmallFile.h"
@@ -64,6 +65,8 @@ void Game::applySettings(const Settings& settings, const Settings* before)
     if (changed(&Settings::charging, settings))
         mChargeTrigger.setMode(settings.charging == CHARGE_BETWEEN_TAPS ? ChargeTrigger::Mode::Tap
                                                                       : ChargeTrigger::Mode::Hold);
+    if (changed(&Settings::barrelMarkings, settings))
+        mLevelBuilder->setMarkings(settings.barrelMarkings);
 }
 
 void Game::changeSettings(const Settings& settings)

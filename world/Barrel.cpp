@@ -12,13 +12,16 @@
 #include <OgreStringConverter.h>
 
 namespace {
-const char* materialFor(int kind)
+const Ogre::String& RESOURCE_GROUP = Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME;
+
+// Ordinary barrels have no mark: the others' marks are what sets them apart.
+const char* materialFor(int kind, bool marked)
 {
     switch (kind) {
     case BARREL_WALL:
-        return Media::METAL_MATERIAL;
+        return marked ? Media::HEAVY_MARKED_MATERIAL : Media::METAL_MATERIAL;
     case BARREL_BONUS:
-        return Media::GRASS_MATERIAL;
+        return marked ? Media::BONUS_MARKED_MATERIAL : Media::GRASS_MATERIAL;
     default:
         return Media::RUST_MATERIAL;
     }
@@ -27,14 +30,13 @@ const char* materialFor(int kind)
 
 Barrel::Barrel(Ogre::SceneManager* sceneManager, Dynamics::DynamicsWorld* world, int index, Ogre::Vector3 position,
                int kind)
-    : mKind(kind)
+    : mKind(kind), mMarked(false)
 {
-    const Ogre::String& group = Ogre::ResourceGroupManager::AUTODETECT_RESOURCE_GROUP_NAME;
     const Ogre::String number = Ogre::StringConverter::toString(index);
-    mEntity = sceneManager->createEntity("Box" + number, Media::BARREL_MESH, group);
+    mEntity = sceneManager->createEntity("Box" + number, Media::BARREL_MESH, RESOURCE_GROUP);
     mEntity->setCastShadows(true);
     const Ogre::Vector3 half = mEntity->getBoundingBox().getSize() / 2 * SHAPE_SHRINK;
-    mEntity->setMaterialName(materialFor(mKind), group);
+    mEntity->setMaterialName(materialFor(mKind, mMarked), RESOURCE_GROUP);
 
     Ogre::SceneNode* node =
         sceneManager->getRootSceneNode()->createChildSceneNode(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
@@ -51,6 +53,12 @@ Barrel::Barrel(Ogre::SceneManager* sceneManager, Dynamics::DynamicsWorld* world,
 Barrel::~Barrel()
 {
     releaseParts(mCollisionShape);
+}
+
+void Barrel::setMarked(bool marked)
+{
+    mMarked = marked;
+    mEntity->setMaterialName(materialFor(mKind, mMarked), RESOURCE_GROUP);
 }
 
 BonusBarrel::BonusBarrel(Ogre::SceneManager* sceneManager, Dynamics::DynamicsWorld* world, int index,

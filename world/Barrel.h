@@ -32,10 +32,15 @@ public:
     ~Barrel() override;
 
     int kind() const { return mKind; }
+    // With its mark on, a bonus or heavy barrel shows its kind by a shape in light and dark, not by
+    // colour alone; off, it looks as it always has. Ordinary barrels look the same either way.
+    void setMarked(bool marked);
+    bool marked() const { return mMarked; }
     Collisions::CylinderCollisionShape* collisionShape() const { return mCollisionShape; }
 
 private:
     int mKind;
+    bool mMarked;
     Collisions::CylinderCollisionShape* mCollisionShape;
 };
 

@@ -15,7 +15,8 @@ const int SPACING = 6;
 
 LevelBuilder::LevelBuilder(Ogre::SceneManager* sceneManager, Dynamics::DynamicsWorld* world,
                            std::list<Barrel*>* barrelList)
-    : mSceneManager(sceneManager), mWorld(world), mBarrelList(barrelList), mNextBarrelIndex(0), mSpecialThreshold(99)
+    : mSceneManager(sceneManager), mWorld(world), mBarrelList(barrelList), mNextBarrelIndex(0), mSpecialThreshold(99),
+      mMarkings(false)
 {
 }
 
@@ -85,22 +86,34 @@ void LevelBuilder::buildPyramidRows()
         addRandomBarrel(Ogre::Vector3(SPACING * i - 2, 32, 0));
 }
 
+void LevelBuilder::setMarkings(bool on)
+{
+    mMarkings = on;
+    for (Barrel* barrel : *mBarrelList)
+        barrel->setMarked(on);
+}
+
 void LevelBuilder::addRandomBarrel(const Ogre::Vector3& position)
 {
     const float roll = Ogre::Math::RangeRandom(0, 100);
     if (static_cast<float>(mSpecialThreshold) > roll) {
-        mBarrelList->push_back(new Barrel(mSceneManager, mWorld, mNextBarrelIndex, position, BARREL_ORDINARY));
+        add(new Barrel(mSceneManager, mWorld, mNextBarrelIndex, position, BARREL_ORDINARY));
         mSpecialThreshold -= 5;
     } else if (Ogre::Math::RangeRandom(0, 100) < 40) {
-        mBarrelList->push_back(new WallBarrel(mSceneManager, mWorld, mNextBarrelIndex, position));
+        add(new WallBarrel(mSceneManager, mWorld, mNextBarrelIndex, position));
     } else {
-        mBarrelList->push_back(new BonusBarrel(mSceneManager, mWorld, mNextBarrelIndex, position));
+        add(new BonusBarrel(mSceneManager, mWorld, mNextBarrelIndex, position));
     }
-    ++mNextBarrelIndex;
 }
 
 void LevelBuilder::addWallBarrel(const Ogre::Vector3& position)
 {
-    mBarrelList->push_back(new WallBarrel(mSceneManager, mWorld, mNextBarrelIndex, position));
+    add(new WallBarrel(mSceneManager, mWorld, mNextBarrelIndex, position));
+}
+
+void LevelBuilder::add(Barrel* barrel)
+{
+    barrel->setMarked(mMarkings);
+    mBarrelList->push_back(barrel);
     ++mNextBarrelIndex;
 }

@@ -23,6 +23,10 @@ public:
 
     int nextBarrelIndex() const { return mNextBarrelIndex; }
 
+    // Marks the barrels standing in the list now, or takes their marks off, and builds the
+    // barrels of later levels the same way (Barrel::setMarked).
+    void setMarkings(bool on);
+
 private:
     float buildLevel1();
     float buildLevel2();
@@ -33,10 +37,13 @@ private:
     // An ordinary barrel unless the roll beats the threshold, which drops with each ordinary one.
     void addRandomBarrel(const Ogre::Vector3& position);
     void addWallBarrel(const Ogre::Vector3& position);
+    // Puts a barrel just made into the list, marked as the others are.
+    void add(Barrel* barrel);
 
     Ogre::SceneManager* mSceneManager;
     Dynamics::DynamicsWorld* mWorld;
     std::list<Barrel*>* mBarrelList;
     int mNextBarrelIndex;
     int mSpecialThreshold;
+    bool mMarkings;
 };

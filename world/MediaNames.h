@@ -10,6 +10,9 @@ constexpr const char* PLATFORM_MESH = "cube.mesh";
 constexpr const char* METAL_MATERIAL = "Examples/BumpyMetal";
 constexpr const char* GRASS_MATERIAL = "Examples/GrassFloor";
 constexpr const char* RUST_MATERIAL = "RustyBarrel";
+// The bonus and heavy barrels with their markings on.
+constexpr const char* BONUS_MARKED_MATERIAL = "Barrels/BonusMarked";
+constexpr const char* HEAVY_MARKED_MATERIAL = "Barrels/HeavyMarked";
 constexpr const char* FLOOR_MATERIAL = "Examples/Rockwall";
 constexpr const char* PLATFORM_MATERIAL = "WoodPallet";
 

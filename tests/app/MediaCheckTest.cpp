@@ -90,7 +90,7 @@ const std::vector<Row> ROWS = {
     {"BarrelsMaterialCutShort", "barrels.material", Damage::Text,
      "material Examples/Rockwall\n{\n}\nmaterial WoodPallet\n{\n    technique\n", Outcome::Refused,
      "barrels.material: does not define the materials WoodPallet, RustyBarrel, Examples/GrassFloor, "
-     "Examples/BumpyMetal\n"},
+     "Examples/BumpyMetal, Barrels/BonusMarked, Barrels/HeavyMarked\n"},
     {"AimMaterialUnknownWord", "aim.material", Damage::Text,
      "material Barrels/LandingRing\n{\n    technique\n    {\n        pas\n        {\n        }\n    }\n}\n",
      Outcome::Refused,

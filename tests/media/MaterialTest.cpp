@@ -7,17 +7,21 @@
 #include <OgreOverlayContainer.h>
 #include <OgreFont.h>
 #include <OgreOverlayManager.h>
+#include <OgrePass.h>
 #include <OgreTechnique.h>
 #include <OgreTextAreaOverlayElement.h>
 #include <OgreTextureManager.h>
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(MaterialTest, EveryGameMaterialLoadsWithItsTextures)
 {
     RenderWindow::instance();
-    for (const char* name :
-         {"Examples/BumpyMetal", "RustyBarrel", "Examples/GrassFloor", "WoodPallet", "Examples/Rockwall"}) {
+    for (const char* name : {"Examples/BumpyMetal", "RustyBarrel", "Examples/GrassFloor", "WoodPallet",
+                             "Examples/Rockwall", "Barrels/BonusMarked", "Barrels/HeavyMarked"}) {
         SCOPED_TRACE(name);
         Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name);
         ASSERT_TRUE(material);
@@ -33,6 +37,33 @@ TEST(MaterialTest, EveryGameMaterialLoadsWithItsTextures)
                 << texture->getName();
         }
     }
+}
+
+// A marked barrel is its plain self with the mark added: the bonus barrel's grass is swapped for the
+// marked grass, the heavy barrel's bands are multiplied in over its metal and reflection.
+TEST(MaterialTest, MarkedBarrelsWearTheirPlainMaterialWithTheMark)
+{
+    RenderWindow::instance();
+    const auto textures = [](const char* name) {
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name);
+        std::vector<std::string> names;
+        if (!material)
+            return names;
+        material->load();
+        const Ogre::Pass* pass = material->getBestTechnique()->getPass(0);
+        for (unsigned short i = 0; i < pass->getNumTextureUnitStates(); ++i)
+            names.push_back(pass->getTextureUnitState(i)->getTextureName());
+        return names;
+    };
+    EXPECT_EQ(std::vector<std::string>{"grass_marked.png"}, textures("Barrels/BonusMarked"));
+    std::vector<std::string> metal = textures("Examples/BumpyMetal");
+    metal.push_back("heavy_mark.png");
+    EXPECT_EQ(metal, textures("Barrels/HeavyMarked"));
+
+    const Ogre::Pass* heavy =
+        Ogre::MaterialManager::getSingleton().getByName("Barrels/HeavyMarked")->getTechnique(0)->getPass(0);
+    ASSERT_EQ(3u, heavy->getNumTextureUnitStates());
+    EXPECT_EQ(Ogre::LBX_MODULATE, heavy->getTextureUnitState(2)->getColourBlendMode().operation);
 }
 
 TEST(MaterialTest, DebugOverlayHoldsTheSixTextAreasWithALoadableFont)

@@ -60,6 +60,29 @@ TEST_F(BarrelTest, KindChoosesMaterialAndMass)
     EXPECT_FLOAT_EQ(9, massOf(*wall));
 }
 
+TEST_F(BarrelTest, MarkingsDressBonusAndHeavyBarrelsAndComeOffAgain)
+{
+    const struct
+    {
+        int kind;
+        const char* plain;
+        const char* marked;
+    } cases[] = {{BARREL_ORDINARY, "RustyBarrel", "RustyBarrel"},
+                 {BARREL_BONUS, "Examples/GrassFloor", "Barrels/BonusMarked"},
+                 {BARREL_WALL, "Examples/BumpyMetal", "Barrels/HeavyMarked"}};
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Barrel* barrel = keep(new Barrel(sceneManager(), world(), index++, Ogre::Vector3(0, 10, 0), c.kind));
+        EXPECT_FALSE(barrel->marked());
+        barrel->setMarked(true);
+        EXPECT_TRUE(barrel->marked());
+        EXPECT_EQ(c.marked, materialOf(*barrel));
+        barrel->setMarked(false);
+        EXPECT_EQ(c.plain, materialOf(*barrel));
+    }
+}
+
 TEST_F(BarrelTest, AHeavyBarrelMovesAndTurnsLessUnderTheSameBlow)
 {
     // The same off-centre blow, in mid-air: a body three times heavier goes a third as fast and,

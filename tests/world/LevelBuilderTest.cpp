@@ -26,6 +26,15 @@ protected:
         return seen;
     }
 
+    // One letter per barrel: its kind's when marked, '-' when not.
+    std::string marks() const
+    {
+        std::string seen;
+        for (const Barrel* barrel : barrels)
+            seen += barrel->marked() ? "?obw"[barrel->kind()] : '-';
+        return seen;
+    }
+
     std::vector<Ogre::Vector3> positions() const
     {
         std::vector<Ogre::Vector3> seen;
@@ -161,4 +170,21 @@ TEST_F(LevelBuilderTest, IndicesRunOnAcrossLevels)
     std::advance(it, 6);
     EXPECT_EQ("Box6", (*it)->entity()->getName());
     EXPECT_EQ("Box0", barrels.front()->entity()->getName());
+}
+
+TEST_F(LevelBuilderTest, MarkingsReachTheBarrelsStandingAndThoseBuiltLater)
+{
+    ScriptedRolls rolls{0, 99.5f, 50, 99.5f, 10}; // ordinary, bonus and wall barrels in turn
+    builder.buildLevel(1);
+    EXPECT_EQ("------", marks());
+    builder.setMarkings(true);
+    EXPECT_EQ("obwobw", marks());
+    clearBarrels();
+    builder.buildLevel(4);
+    EXPECT_EQ("obwwobww", marks());
+    builder.setMarkings(false);
+    EXPECT_EQ("--------", marks());
+    clearBarrels();
+    builder.buildLevel(1);
+    EXPECT_EQ("------", marks());
 }

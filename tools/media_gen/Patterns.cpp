@@ -1,5 +1,6 @@
 #include "Patterns.h"
 
+#include "Shapes.h"
 #include "Texture.h"
 
 #include <OgreMath.h>
@@ -66,15 +67,70 @@ void paintRust(Texture& texture)
     });
 }
 
-void paintGrass(Texture& texture)
+namespace {
+ColourValue grassAt(float u, float v)
 {
     const ColourValue dark(0.07f, 0.25f, 0.04f), light(0.33f, 0.64f, 0.13f), dry(0.50f, 0.60f, 0.18f);
+    const float blades = tiledFractal(u, v, 96, 24, 2, 21);
+    const float patches = tiledFractal(u, v, 4, 4, 3, 22);
+    const float speckle = latticeRandom(int(u * 4096), int(v * 4096), 23);
+    const ColourValue c = mix(dark, light, blades * 1.4f - 0.2f + 0.25f * (speckle - 0.5f));
+    return mix(c, dry, smoothstep(0.55f, 0.75f, patches) * 0.6f);
+}
+
+// Painted in the barrel side's own units, so that a plus comes out square however the texture
+// stretches round the barrel; the edges are smoothed over about a texel.
+const float SIDE_AROUND = Ogre::Math::TWO_PI * BARREL_RADIUS;
+const float MARK_EDGE = 0.06f;
+// Three large pluses round the bonus barrel, one facing the player as the barrels stand (u = 0.75
+// faces +z); however it turns, one is at most a sixth of a turn from the front.
+const int BONUS_MARKS_AROUND = 3;
+const float BONUS_MARK_FACING = 0.75f;
+// Three bold dark bands round the heavy barrel, at these fractions of its height.
+const float HEAVY_BAND_CENTRES[] = {0.2f, 0.5f, 0.8f};
+
+// Signed distance, in side units, from the nearest plus, half-way up.
+float plusDistance(float u, float v)
+{
+    const float around = (u - BONUS_MARK_FACING) * BONUS_MARKS_AROUND;
+    const float x = (fraction(around + 0.5f) - 0.5f) * SIDE_AROUND / BONUS_MARKS_AROUND;
+    const float y = (v - 0.5f) * BARREL_HEIGHT;
+    const float arm = 1.8f, stroke = 0.6f; // half the span, half the stroke
+    const auto box = [&](float halfWidth, float halfHeight) {
+        return std::max(std::abs(x) - halfWidth, std::abs(y) - halfHeight);
+    };
+    return std::min(box(arm, stroke), box(stroke, arm));
+}
+}
+
+void paintGrass(Texture& texture)
+{
+    fill(texture, grassAt);
+}
+
+void paintGrassMarked(Texture& texture)
+{
+    // Near-white paint with a dark rim: it stands out from any grass, lit or in shade.
+    const ColourValue paint(0.96f, 0.94f, 0.84f), rim(0.04f, 0.06f, 0.03f);
+    const float rimWidth = 0.3f;
     fill(texture, [&](float u, float v) {
-        const float blades = tiledFractal(u, v, 96, 24, 2, 21);
-        const float patches = tiledFractal(u, v, 4, 4, 3, 22);
-        const float speckle = latticeRandom(int(u * 4096), int(v * 4096), 23);
-        ColourValue c = mix(dark, light, blades * 1.4f - 0.2f + 0.25f * (speckle - 0.5f));
-        return mix(c, dry, smoothstep(0.55f, 0.75f, patches) * 0.6f);
+        const float d = plusDistance(u, v);
+        const ColourValue c = mix(rim, grassAt(u, v), smoothstep(rimWidth, rimWidth + MARK_EDGE, d));
+        return mix(paint, c, smoothstep(0, MARK_EDGE, d));
+    });
+}
+
+void paintHeavyMark(Texture& texture)
+{
+    // Multiplied over the finished metal: white leaves it as it is, the bands come out nearly black.
+    const float ink = 0.1f, halfBand = 0.65f;
+    fill(texture, [&](float, float v) {
+        const float y = v * BARREL_HEIGHT;
+        float nearest = BARREL_HEIGHT;
+        for (const float centre : HEAVY_BAND_CENTRES)
+            nearest = std::min(nearest, std::abs(y - centre * BARREL_HEIGHT));
+        const float level = ink + (1 - ink) * smoothstep(halfBand, halfBand + MARK_EDGE, nearest);
+        return ColourValue(level, level, level);
     });
 }
 

@@ -85,11 +85,13 @@ int main(int argc, char** argv)
         Ogre::MaterialManager::getSingleton().initialise(); // brings BaseWhite
 
         writeMesh(out, "sphere.mesh", [](MeshBuilder& m) { buildSphere(m, 100, 32, 16); });
-        writeMesh(out, "Barrel.mesh", [](MeshBuilder& m) { buildBarrel(m, 2.5f, 8, 32); });
+        writeMesh(out, "Barrel.mesh", [](MeshBuilder& m) { buildBarrel(m, BARREL_RADIUS, BARREL_HEIGHT, 32); });
         writeMesh(out, "cube.mesh", [](MeshBuilder& m) { buildCube(m, 100); });
 
         writeTexture(out + "/rust.png", 256, paintRust);
         writeTexture(out + "/grass.png", 256, paintGrass);
+        writeTexture(out + "/grass_marked.png", 256, paintGrassMarked);
+        writeTexture(out + "/heavy_mark.png", 256, paintHeavyMark);
         writeTexture(out + "/wood_planks.png", 256, paintWoodPlanks);
         writeTexture(out + "/rock_wall.png", 256, paintRockWall);
         writeTexture(out + "/brushed_metal.png", 256, paintBrushedMetal);

@@ -5,13 +5,15 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class ScriptedRolls : public Ogre::Math::RandomValueProvider
 {
 public:
     // Rolls in percent (what RangeRandom(0, 100) then returns), repeated in a cycle.
-    ScriptedRolls(std::initializer_list<float> percents) : mPercents(percents)
+    ScriptedRolls(std::initializer_list<float> percents) : ScriptedRolls(std::vector<float>(percents)) {}
+    explicit ScriptedRolls(std::vector<float> percents) : mPercents(std::move(percents))
     {
         Ogre::Math::SetRandomValueProvider(this);
     }

@@ -181,6 +181,12 @@ bool ShellApplication::configureWindow()
     if (!mEngineRoot->getRenderSystem() && !mEngineRoot->restoreConfig() &&
         !mEngineRoot->getAvailableRenderers().empty())
         mEngineRoot->setRenderSystem(mEngineRoot->getAvailableRenderers().front());
+    // A saved mode this screen cannot hold would be offered again, and accepted, as it stands. The
+    // dialog reads ogre.cfg afresh, so the mode that fits is saved there first.
+    unsigned int width = 0, height = 0;
+    if (mEngineRoot->getRenderSystem() && defaultScreenSize(width, height) &&
+        fitVideoMode(*mEngineRoot->getRenderSystem(), width, height))
+        mEngineRoot->saveConfig();
     if (!mEngineRoot->showConfigDialog(OgreBites::getNativeConfigDialog()))
         return false;
     checkVideoMode();

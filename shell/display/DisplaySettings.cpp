@@ -49,7 +49,8 @@ bool DisplayChoice::operator==(const DisplayChoice& other) const
 }
 
 DisplaySettings::DisplaySettings(Ogre::RenderSystem& renderer)
-    : mRenderer(renderer), mStartedAntiAliasing(current(renderer, DisplayOption::ANTI_ALIASING))
+    : mRenderer(renderer), mStartedVideoMode(current(renderer, DisplayOption::VIDEO_MODE)),
+      mStartedAntiAliasing(current(renderer, DisplayOption::ANTI_ALIASING))
 {
 }
 
@@ -58,14 +59,19 @@ std::vector<std::string> DisplaySettings::videoModes() const
     std::vector<std::string> modes;
     if (const Ogre::ConfigOption* found = option(mRenderer, DisplayOption::VIDEO_MODE))
         modes.assign(found->possibleValues.begin(), found->possibleValues.end());
-    const std::string chosen = current(mRenderer, DisplayOption::VIDEO_MODE);
-    unsigned int width = 0, height = 0;
-    const bool listed = std::any_of(modes.begin(), modes.end(), [&](const std::string& mode) {
-        unsigned int w = 0, h = 0;
-        return videoModeSize(mode, w, h) && videoModeSize(chosen, width, height) && w == width && h == height;
-    });
-    if (!listed && videoModeSize(chosen, width, height))
-        modes.push_back(chosen);
+    const auto add = [&modes](const std::string& mode) {
+        unsigned int width = 0, height = 0;
+        if (!videoModeSize(mode, width, height))
+            return;
+        const bool listed = std::any_of(modes.begin(), modes.end(), [&](const std::string& other) {
+            unsigned int w = 0, h = 0;
+            return videoModeSize(other, w, h) && w == width && h == height;
+        });
+        if (!listed)
+            modes.push_back(mode);
+    };
+    add(mStartedVideoMode);
+    add(current(mRenderer, DisplayOption::VIDEO_MODE));
     std::stable_sort(modes.begin(), modes.end(),
                      [](const std::string& a, const std::string& b) { return area(a) < area(b); });
     return modes;
@@ -117,6 +123,25 @@ std::string DisplaySettings::save(Ogre::Root& root)
         return e.getDescription();
     }
     return std::string();
+}
+
+bool fitVideoMode(Ogre::RenderSystem& renderer, unsigned int screenWidth, unsigned int screenHeight)
+{
+    const Ogre::ConfigOption* mode = option(renderer, DisplayOption::VIDEO_MODE);
+    unsigned int width = 0, height = 0;
+    // A mode that is no size is left for the start-up's own check to report.
+    if (!mode || !videoModeSize(mode->currentValue, width, height) || (width <= screenWidth && height <= screenHeight))
+        return false;
+    std::string best;
+    for (const std::string& listed : mode->possibleValues) {
+        unsigned int w = 0, h = 0;
+        if (videoModeSize(listed, w, h) && w <= screenWidth && h <= screenHeight && area(listed) > area(best))
+            best = listed;
+    }
+    if (best.empty())
+        return false;
+    renderer.setConfigOption(DisplayOption::VIDEO_MODE, best);
+    return true;
 }
 
 std::string displayProblem(Ogre::RenderSystem& renderer, unsigned int screenWidth, unsigned int screenHeight)

@@ -37,8 +37,9 @@ public:
     // Over the render system the window was made with; what it holds now is what the window has.
     explicit DisplaySettings(Ogre::RenderSystem& renderer);
 
-    // The render system's video modes, as its dialog lists them, with the chosen one added where the
-    // list lacks it (a window may have any size); smallest first.
+    // The render system's video modes, as its dialog lists them, with the one the window started with
+    // and the chosen one added where the list lacks them (a window may have any size): a size left
+    // can be chosen again. Smallest first.
     std::vector<std::string> videoModes() const;
     // The anti-aliasing levels it offers, fewest samples first.
     std::vector<std::string> antiAliasingLevels() const;
@@ -56,8 +57,13 @@ public:
 
 private:
     Ogre::RenderSystem& mRenderer;
+    std::string mStartedVideoMode;
     std::string mStartedAntiAliasing;
 };
+
+// Where the chosen video mode is larger than the screen, the largest of the render system's own that
+// fits instead: what the dialog then offers first. True when it changed.
+bool fitVideoMode(Ogre::RenderSystem& renderer, unsigned int screenWidth, unsigned int screenHeight);
 
 // Why the display settings that the render system restored cannot start a window on a screen of that
 // size (options it finds invalid, a video mode that is no size or larger than the screen); empty when

@@ -24,6 +24,7 @@ asking_off() {
 # focus_game: gives the game's window the keyboard once it shows (it is made hidden, then dressed).
 _viewable() { xwininfo -id "$WINDOW" | grep -q IsViewable; }
 focus_game() { wait_until 30 _viewable && xdotool windowfocus --sync "$WINDOW"; }
+sized() { [ "$(window_size "$WINDOW")" = "$1 $2" ]; }
 
 # cancel_dialog DIALOG WHAT: Cancel, clicked until the dialog goes; the game then ends with status 0.
 cancel_dialog() {
@@ -109,6 +110,7 @@ BROKEN=(
   "missing|rm ogre.cfg|it holds no display settings the engine can read|cancel"
   "garbage|garbage >ogre.cfg|it holds no display settings the engine can read|cancel"
   "larger than the screen|sed -i 's/^Video Mode=.*/Video Mode=1600 x 1200 @ 32-bpp/' ogre.cfg|the video mode \"1600 x 1200 @ 32-bpp\" is larger than the screen ($SCREEN_W x $SCREEN_H)|cancel"
+  "larger than the screen, accepted|sed -i 's/^Video Mode=.*/Video Mode=1600 x 1200 @ 32-bpp/' ogre.cfg|the video mode \"1600 x 1200 @ 32-bpp\" is larger than the screen ($SCREEN_W x $SCREEN_H)|fit"
   "another render system|sed -i 's/^Render System=.*/Render System=Direct3D11 Rendering Subsystem/' ogre.cfg|it holds no display settings the engine can read|accept"
 )
 for entry in "${BROKEN[@]}"; do
@@ -126,6 +128,18 @@ for entry in "${BROKEN[@]}"; do
     log_has "$dir" "Display settings: ogre.cfg: $why; asking for them"
   if [ "$button" = cancel ]; then
     cancel_dialog "$dialog" "ogre.cfg $name"
+    continue
+  fi
+  if [ "$button" = fit ]; then
+    # The dialog offers the largest mode that fits rather than the saved one, which Accept would keep.
+    dialog_accept_until_gone "$dialog"
+    _fits() { WINDOW=$(window_id "$GAME_TITLE") && [ -n "$WINDOW" ] && sized "$SCREEN_W" "$SCREEN_H"; }
+    check "ogre.cfg $name: the window fits the screen" -m "$(window_size "$(window_id "$GAME_TITLE")")" \
+      wait_until 60 _fits
+    check "ogre.cfg $name: and ogre.cfg says so" -m "$(grep 'Video Mode' "$dir/ogre.cfg")" \
+      grep -q "^Video Mode=$SCREEN_W x $SCREEN_H" "$dir/ogre.cfg"
+    kill "$GAME_PID"
+    wait_exit 30
     continue
   fi
   dialog_accept_until_gone "$dialog"
@@ -180,7 +194,6 @@ display_page() {
   press_for "$LOG_SETTINGS_SHOWN" F2 && press Down && press Up 2 && press Return
 }
 video_mode() { sed -n 's/^Video Mode=//p' "$WORKDIR/ogre.cfg"; }
-sized() { [ "$(window_size "$WINDOW")" = "$1 $2" ]; }
 
 # The render system lists the screen's size; the panel adds the template's 800 x 600, smallest first.
 dir=$(asking_off)

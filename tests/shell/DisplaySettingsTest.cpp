@@ -1,6 +1,7 @@
 // The display settings over the real GL render system: its own lists, the options a choice sets, and
 // which saved settings can start a window without asking.
 #include "DisplaySettings.h"
+#include "VideoMode.h"
 
 #include "RenderWindow.h"
 
@@ -45,15 +46,18 @@ protected:
 // The dialog's list, and a window size of the player's own beside it, smallest first, never twice.
 TEST_F(DisplaySettingsTest, TheListsAreTheRenderSystemsWithTheChosenModeAdded)
 {
-    DisplaySettings display(mRenderer);
     mRenderer.setConfigOption(DisplayOption::VIDEO_MODE, "640 x  480 @ 32-bpp");
+    DisplaySettings display(mRenderer);
     const std::vector<std::string> modes = display.videoModes();
     ASSERT_EQ(2u, modes.size());
     EXPECT_EQ("640 x  480 @ 32-bpp", modes.front());
     EXPECT_EQ(screenMode(), modes.back());
 
+    // The size the window started with stays on offer after another was chosen, to go back to.
     mRenderer.setConfigOption(DisplayOption::VIDEO_MODE, screenMode());
-    EXPECT_EQ(std::vector<std::string>{screenMode()}, display.videoModes());
+    EXPECT_EQ(modes, display.videoModes());
+    // A window started at a listed size is offered the list alone.
+    EXPECT_EQ(std::vector<std::string>{screenMode()}, DisplaySettings(mRenderer).videoModes());
 
     const std::vector<std::string> levels = display.antiAliasingLevels();
     ASSERT_FALSE(levels.empty());
@@ -91,6 +95,29 @@ TEST_F(DisplaySettingsTest, AChoiceSetsTheEnginesOptions)
     EXPECT_EQ("Yes", option(DisplayOption::FULL_SCREEN));
     display.chooseFullScreen(false);
     EXPECT_EQ("No", option(DisplayOption::FULL_SCREEN));
+}
+
+// A saved mode larger than the screen gives way, before the dialog shows, to the largest listed one
+// that fits; one that fits, or is no size at all, stays.
+TEST_F(DisplaySettingsTest, AModeLargerThanTheScreenGivesWayToTheLargestThatFits)
+{
+    unsigned int width = 0, height = 0;
+    ASSERT_TRUE(videoModeSize(screenMode(), width, height));
+    const struct
+    {
+        std::string mode;
+        bool changed;
+    } cases[] = {
+        {std::to_string(width + 1) + " x " + std::to_string(height), true},
+        {"9000 x 9000 @ 32-bpp", true},
+        {"800 x  600 @ 32-bpp", false},
+        {"big", false},
+    };
+    for (const auto& c : cases) {
+        mRenderer.setConfigOption(DisplayOption::VIDEO_MODE, c.mode);
+        EXPECT_EQ(c.changed, fitVideoMode(mRenderer, width, height)) << c.mode;
+        EXPECT_EQ(c.changed ? screenMode() : c.mode, option(DisplayOption::VIDEO_MODE)) << c.mode;
+    }
 }
 
 // Saved settings start a window without the dialog only when the screen can hold it.

@@ -35,7 +35,9 @@ wait_briefly() {
 }
 
 resize_in_play() {
-  launch "$BARRELS" "$(make_workdir "$RUN_DIR")" BARRELS_FRAME_TRACE="$TRACE" || return
+  # The sanitizer build holds freed memory back for a while (its quarantine, 256 MiB at most), which
+  # would count here as grown; without it, freed memory is reused at once as in the plain build.
+  launch "$BARRELS" "$(make_workdir "$RUN_DIR")" BARRELS_FRAME_TRACE="$TRACE" ASAN_OPTIONS=quarantine_size_mb=0 || return
   wait_picture 60 menu menu_shown || { fail_shot "no menu" "$WORKDIR/menu.png"; return; }
   press_gui_button $NEW_X $NEW_Y "$LOG_NEW_GAME" || { fail "New: no new game in Ogre.log"; return; }
   _playing() { hud_shown "$1" && menu_hidden "$1"; }

@@ -40,7 +40,8 @@ toggle_invert_look off
 DIR=$(make_workdir "$RUN_DIR")
 TRACE=$DIR/frames.txt
 SLOW_DISK=$E2E_TMP/slow-disk
-printf '#!/bin/sh\nexec strace -f -qq --seccomp-bpf -o strace.txt -e trace=fsync,fdatasync -e inject=fsync:delay_enter=500000 "%s"\n' \
+# The sanitizer build's leak check traces the ending process itself, which it cannot under strace.
+printf '#!/bin/sh\nASAN_OPTIONS=detect_leaks=0 exec strace -f -qq --seccomp-bpf -o strace.txt -e trace=fsync,fdatasync -e inject=fsync:delay_enter=500000 "%s"\n' \
   "$BARRELS" >"$SLOW_DISK"
 chmod +x "$SLOW_DISK"
 KEY_M=50 # the input library's code for M, as the frame trace gives it

@@ -10,13 +10,11 @@
 #include "PhysicsMemory.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 

@@ -15,6 +15,7 @@
 #include <Bites/OgreWindowEventUtilities.h>
 #include <OgreCamera.h>
 #include <OgreConfigFile.h>
+#include <OgreException.h>
 #include <OgreLogManager.h>
 #include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
@@ -185,8 +186,14 @@ bool ShellApplication::configureWindow()
     // dialog reads ogre.cfg afresh, so the mode that fits is saved there first.
     unsigned int width = 0, height = 0;
     if (mEngineRoot->getRenderSystem() && defaultScreenSize(width, height) &&
-        fitVideoMode(*mEngineRoot->getRenderSystem(), width, height))
-        mEngineRoot->saveConfig();
+        fitVideoMode(*mEngineRoot->getRenderSystem(), width, height)) {
+        try {
+            mEngineRoot->saveConfig();
+        } catch (const Ogre::Exception& e) {
+            // Then the dialog offers the saved mode again, as it would have anyway.
+            Ogre::LogManager::getSingleton().logMessage("Display settings: " + e.getDescription());
+        }
+    }
     if (!mEngineRoot->showConfigDialog(OgreBites::getNativeConfigDialog()))
         return false;
     checkVideoMode();

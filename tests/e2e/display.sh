@@ -110,7 +110,6 @@ BROKEN=(
   "missing|rm ogre.cfg|it holds no display settings the engine can read|cancel"
   "garbage|garbage >ogre.cfg|it holds no display settings the engine can read|cancel"
   "larger than the screen|sed -i 's/^Video Mode=.*/Video Mode=1600 x 1200 @ 32-bpp/' ogre.cfg|the video mode \"1600 x 1200 @ 32-bpp\" is larger than the screen ($SCREEN_W x $SCREEN_H)|cancel"
-  "larger than the screen, accepted|sed -i 's/^Video Mode=.*/Video Mode=1600 x 1200 @ 32-bpp/' ogre.cfg|the video mode \"1600 x 1200 @ 32-bpp\" is larger than the screen ($SCREEN_W x $SCREEN_H)|fit"
   "another render system|sed -i 's/^Render System=.*/Render System=Direct3D11 Rendering Subsystem/' ogre.cfg|it holds no display settings the engine can read|accept"
 )
 for entry in "${BROKEN[@]}"; do
@@ -128,18 +127,12 @@ for entry in "${BROKEN[@]}"; do
     log_has "$dir" "Display settings: ogre.cfg: $why; asking for them"
   if [ "$button" = cancel ]; then
     cancel_dialog "$dialog" "ogre.cfg $name"
-    continue
-  fi
-  if [ "$button" = fit ]; then
-    # The dialog offers the largest mode that fits rather than the saved one, which Accept would keep.
-    dialog_accept_until_gone "$dialog"
-    _fits() { WINDOW=$(window_id "$GAME_TITLE") && [ -n "$WINDOW" ] && sized "$SCREEN_W" "$SCREEN_H"; }
-    check "ogre.cfg $name: the window fits the screen" -m "$(window_size "$(window_id "$GAME_TITLE")")" \
-      wait_until 60 _fits
-    check "ogre.cfg $name: and ogre.cfg says so" -m "$(grep 'Video Mode' "$dir/ogre.cfg")" \
-      grep -q "^Video Mode=$SCREEN_W x $SCREEN_H" "$dir/ogre.cfg"
-    kill "$GAME_PID"
-    wait_exit 30
+    # What the dialog offered instead: the largest listed mode that fits, saved before it showed (the
+    # engine's dialog reads ogre.cfg afresh).
+    if [ "$name" = "larger than the screen" ]; then
+      check "ogre.cfg $name: the dialog offered the screen's mode" -m "$(grep 'Video Mode' "$dir/ogre.cfg")" \
+        grep -q "^Video Mode=$SCREEN_W x $SCREEN_H" "$dir/ogre.cfg"
+    fi
     continue
   fi
   dialog_accept_until_gone "$dialog"

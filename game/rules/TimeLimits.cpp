@@ -3,36 +3,34 @@
 #include "HighScoreFile.h"
 
 namespace {
-const double RELAXED_FACTOR = 1.5;
+// Each LevelClock, in its order: how long a level lasts against its layout's time, the file of its
+// best score, and what the heads-up display says of it.
+struct Clock
+{
+    double factor;
+    const char* bestScoreFile;
+    const char* label;
+};
+const Clock CLOCKS[] = {
+    {1.0, HighScoreFile::NAME, ""},
+    {1.5, "high-relaxed.score", "Relaxed clock"},
+    {1.0, "high-untimed.score", "No time limit"},
+};
 }
 
 TimeLimits::TimeLimits(int mode) : mMode(mode == CLOCK_RELAXED || mode == CLOCK_NONE ? mode : CLOCK_AS_DESIGNED) {}
 
 double TimeLimits::limit(double designedSeconds) const
 {
-    return mMode == CLOCK_RELAXED ? designedSeconds * RELAXED_FACTOR : designedSeconds;
+    return designedSeconds * CLOCKS[mMode].factor;
 }
 
 const char* TimeLimits::bestScoreFile() const
 {
-    switch (mMode) {
-    case CLOCK_RELAXED:
-        return "high-relaxed.score";
-    case CLOCK_NONE:
-        return "high-untimed.score";
-    default:
-        return HighScoreFile::NAME;
-    }
+    return CLOCKS[mMode].bestScoreFile;
 }
 
 const char* TimeLimits::label() const
 {
-    switch (mMode) {
-    case CLOCK_RELAXED:
-        return "Relaxed clock";
-    case CLOCK_NONE:
-        return "No time limit";
-    default:
-        return "";
-    }
+    return CLOCKS[mMode].label;
 }

@@ -42,6 +42,7 @@ enum SettingsRow
     CHARGING_ROW,
     TIME_LIMITS_ROW,
     BARREL_MARKINGS_ROW,
+    TEXT_SIZE_ROW,
     BACK_ROW,
     SETTINGS_ROWS
 };

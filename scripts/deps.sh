@@ -44,7 +44,7 @@ BARRELS_DEMO_PACKAGES=(xvfb xauth imagemagick)
 BARRELS_TEST_PACKAGES=(
   libgtest-dev clang libfuzzer-14-dev libxfixes-dev python3
   xdotool x11-apps openbox wmctrl x11-xserver-utils mesa-utils libgl1-mesa-dri locales
-  dpkg-dev desktop-file-utils appstream lintian mandoc librsvg2-bin strace
+  dpkg-dev desktop-file-utils appstream lintian mandoc librsvg2-bin strace x11-xkb-utils
 )
 
 # barrels_install_packages SET...: installs what is missing of those sets (play, demo, test).

@@ -65,6 +65,7 @@ Key flag(const char* name, bool Settings::*member, bool fallback)
 
 const char* const CHARGING_WORDS[] = {"hold", "tap"};
 const char* const CLOCK_WORDS[] = {"designed", "relaxed", "none"};
+const char* const TEXT_SIZE_WORDS[] = {"100", "125", "150", "200"};
 
 // In the order a new file lists them.
 const Key KEYS[] = {
@@ -80,6 +81,7 @@ const Key KEYS[] = {
     choice("charging", &Settings::charging, CHARGE_WHILE_HELD, CHARGING_WORDS),
     choice("time_limits", &Settings::timeLimits, CLOCK_AS_DESIGNED, CLOCK_WORDS),
     flag("barrel_markings", &Settings::barrelMarkings, false),
+    choice("text_size", &Settings::textSize, TEXT_100, TEXT_SIZE_WORDS),
     flag("ask_display_settings", &Settings::askDisplaySettings, true),
 };
 const std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];

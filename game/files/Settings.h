@@ -22,6 +22,16 @@ enum LevelClock
     CLOCK_NONE
 };
 
+// The size of the game's texts, as a share of the design's.
+enum TextSize
+{
+    TEXT_100,
+    TEXT_125,
+    TEXT_150,
+    TEXT_200
+};
+const int TEXT_SIZE_PERCENT[] = {100, 125, 150, 200};
+
 struct Settings
 {
     // Degrees of turn per mouse count.
@@ -46,6 +56,8 @@ struct Settings
     int charging;
     // A LevelClock.
     int timeLimits;
+    // A TextSize.
+    int textSize;
     // Bonus and heavy barrels carry a mark of their own besides their colour.
     bool barrelMarkings;
     // The engine's display dialog at every start; off, the game starts with the display settings

@@ -60,6 +60,9 @@ const char* const CHARGING_CHOICES[] = {"hold", "tap to start, tap to fire"};
 // In the order of LevelClock.
 const SettingRange CLOCK_RANGE = {CLOCK_AS_DESIGNED, CLOCK_NONE};
 const char* const CLOCK_CHOICES[] = {"as designed", "relaxed, 1.5 times", "none"};
+// In the order of TextSize.
+const SettingRange TEXT_SIZE_RANGE = {TEXT_100, TEXT_200};
+const char* const TEXT_SIZE_CHOICES[] = {"100 %", "125 %", "150 %", "200 %"};
 
 // clang-format off
 const Row ROWS[] = {
@@ -82,6 +85,8 @@ const Row ROWS[] = {
      CLOCK_CHOICES},
     {BARREL_MARKINGS_ROW, "BarrelMarkings", "Barrel markings", nullptr, 0, 0, 0, "", nullptr, nullptr,
      &Settings::barrelMarkings},
+    {TEXT_SIZE_ROW, "TextSize", "Text size", &TEXT_SIZE_RANGE, 1, 1, 0, "", nullptr, &Settings::textSize, nullptr,
+     TEXT_SIZE_CHOICES},
 };
 
 const char* const TAB_NAMES[SETTINGS_PAGES] = {"Game", "Display", "Accessibility"};

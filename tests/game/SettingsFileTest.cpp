@@ -78,7 +78,8 @@ void SettingsFileTest::readsEveryCase()
         {"every key changed, in blanks and every case",
          "mouse_sensitivity = 0.2\npad_look_speed=300\n\tinvert_look\t=\tYES\nvolume = 40 \r\nsound = Off\n"
          "  rumble = false\nlanding_marker = 1\nstatistics = No\nfull_screen = True\n"
-         "ask_display_settings = off\ncharging = Tap\nbarrel_markings = on\ntime_limits = NONE",
+         "ask_display_settings = off\ncharging = Tap\nbarrel_markings = on\ntime_limits = NONE\n"
+         "text_size = 150",
          std::nullopt,
          [](Settings& s) {
              s.mouseSensitivity = 0.2;
@@ -94,6 +95,7 @@ void SettingsFileTest::readsEveryCase()
              s.charging = CHARGE_BETWEEN_TAPS;
              s.barrelMarkings = true;
              s.timeLimits = CLOCK_NONE;
+             s.textSize = TEXT_150;
          },
          {}},
         {"the other words for on and off",
@@ -309,6 +311,7 @@ void SettingsFileTest::keepsThePlayersLinesThroughASave()
               "charging = hold\n"
               "time_limits = designed\n"
               "barrel_markings = off\n"
+              "text_size = 100\n"
               "ask_display_settings = on\n",
               contents(mFile));
     const SettingsFile::Reading after = SettingsFile::read(mFile, mLegacy);

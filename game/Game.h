@@ -4,6 +4,7 @@
 #include "Ball.h"
 #include "Barrel.h"
 #include "ChargeTrigger.h"
+#include "ControlBindings.h"
 #include "FocusList.h"
 #include "Gamepads.h"
 #include "Settings.h"
@@ -230,6 +231,8 @@ protected:
     Ogre::Overlay* mCrosshair = nullptr;
     // SPACE, A and the right trigger charge while held, or between taps.
     ChargeTrigger mChargeTrigger;
+    // The keys and pad buttons of the game's actions, as the settings bind them.
+    ControlBindings mControls{Settings::defaults()};
     // G turns the landing marker on and off.
     bool mLandingMarkerOn = false;
     Settings mSettings = Settings::defaults();
@@ -256,8 +259,23 @@ private:
 
     // True at the poll that finds `key` up after one that found it down: every key acts on release.
     bool releasedNow(OIS::KeyCode key);
-    // The same for the active pad's buttons, which act as their twin keys do.
-    bool padReleasedNow(Gamepads::Button button);
+    // The same for an action's key, kept in mKeyStates under the design's key for the action, so
+    // that the design's keys keep their meaning there whatever the player bound.
+    bool releasedNow(ControlBindings::Action action);
+    bool releasedNow(OIS::KeyCode key, OIS::KeyCode state);
+    // The same for the active pad's buttons, which act as their twin keys do; none is never released.
+    bool padReleasedNow(int button);
+    // While the panel waits for a control: hands it the first key or button let go that went down
+    // after it began to wait.
+    void captureControl();
+    std::set<OIS::KeyCode> mCaptureHeld;
+    std::array<bool, Gamepads::BUTTON_COUNT> mCaptureButtonsHeld{};
+    bool mCapturing = false;
+    // The hint and the help name the bound controls: the keyboard's, or the pad's once it is used.
+    void showControlNames();
+    std::string controlName(ControlBindings::Action action, bool pad) const;
+    bool mControlNamesStale = true;
+    bool mControlNamesForPad = false;
     // Anything held is dropped, a shot being charged is not fired: the focus went, or the pad.
     void dropHeldInput();
     // The sticks' look, in degrees this frame, for the mouse's turn to add to.

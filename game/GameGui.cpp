@@ -34,12 +34,6 @@
 #include <string>
 
 namespace {
-const char* const HELP_TEXT =
-    "The goal is to push all the barrels out of the center platform. Use the keyboard SPACE key to charge (key "
-    "down) and release (key up) your shot. Several special barrels will appear during the game. The Green barrel "
-    "grants you extra time upon being hit while the shiny metal barrel will slow your charge and weighs 3 times the "
-    "normal weight.";
-
 CEGUI::UDim fraction(float value)
 {
     return CEGUI::UDim(value, 0);
@@ -190,9 +184,9 @@ void Game::init_GUI()
         {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, {0.82f, 0, 0.18f, 0.05f},
          "Level:     Score:", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, {0, 0.2f, 0.25f, 0.25f},
-         HELP_TEXT, nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
+         "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, {0, 0, 0.2f, 0.05f},
-         "Press F1 for instructions.", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
+         "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, {0.45f, 0, 0.15f, 0.2f},
          "0", "Time Left", nullptr, CEGUI::Sizef(150, 100)},
         {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.82f, 0.1f, 0.18f, 0.05f},
@@ -220,6 +214,9 @@ void Game::init_GUI()
         mGuiRoot, GUI_FONT,
         [this](const Settings& before, const Settings& after) { changeSettings(mSettings.withChanges(before, after)); },
         [this](const DisplayChoice& choice) { changeDisplay(choice); }, [this] { closeSettings(); });
+    mSettingsPanel->setKeyLabels([this](OIS::KeyCode key) { return keyLabel(key); });
+    // The help and the hint name the keys bound.
+    showControlNames();
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})
         mMenuFocus.add(button);
 }

@@ -4,6 +4,8 @@
 #include "DynamicsRigidBody.h"
 #include "Flight.h"
 #include "GameEvents.h"
+#include "ControlNames.h"
+#include "ControlTexts.h"
 #include "GameSound.h"
 #include "SettingsPanel.h"
 
@@ -27,8 +29,13 @@ const float BAR_AFTER_SHOT = 0.01f;
 // A pad's pulse on a shot: this strength for the least charge, full for a full one.
 const float SHOT_RUMBLE = 0.3f;
 const int SHOT_RUMBLE_MS = 120;
-// Opens and closes the settings panel, in the menu as in play.
-const OIS::KeyCode SETTINGS_KEY = OIS::KC_F2;
+// Where each action's key state is kept in mKeyStates: under the design's key for it. (Made on
+// first use: the settings' defaults are a table of another file's.)
+const ControlBindings& designControls()
+{
+    static const ControlBindings design(Settings::defaults());
+    return design;
+}
 
 CEGUI::GUIContext& guiContext()
 {
@@ -50,15 +57,31 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
             togglePause();
     }
 
+    if (mControlNamesStale || padUsedLast() != mControlNamesForPad)
+        showControlNames();
+    // The panel waiting for a key or button takes it, and nothing else acts.
+    if (mSettingsPanel->waitingForControl()) {
+        captureControl();
+        return true;
+    }
+    if (mCapturing) {
+        mCapturing = false;
+        setFullScreenKey(mControls.key(ControlBindings::FULL_SCREEN));
+    }
+
     // A pad's buttons act as their twin keys; each is looked at on every poll, so that neither of a
     // pair sees a release the other made.
-    const bool escape = releasedNow(OIS::KC_ESCAPE) | padReleasedNow(Gamepads::START);
-    const bool help = releasedNow(OIS::KC_F1) | padReleasedNow(Gamepads::BACK);
-    const bool settings = releasedNow(SETTINGS_KEY);
+    using Action = ControlBindings;
+    const bool pause = releasedNow(Action::PAUSE) | padReleasedNow(mControls.button(Action::PAUSE));
+    const bool help = releasedNow(Action::HELP) | padReleasedNow(mControls.button(Action::HELP));
+    const bool settings = releasedNow(Action::SETTINGS) | padReleasedNow(mControls.button(Action::SETTINGS));
     const bool back = padReleasedNow(Gamepads::B);
 
+    if (padReleasedNow(mControls.button(Action::FULL_SCREEN)))
+        toggleFullScreen();
+
     if (mSettingsPanel->isOpen()) {
-        if (escape || settings || back)
+        if (pause || settings || back)
             closeSettings();
         else
             navigate(mSettingsPanel->focus());
@@ -69,7 +92,7 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
                 mHelpWindow->setVisible(show);
                 logEvent(show ? GameEvents::HELP_SHOWN : GameEvents::HELP_HIDDEN);
             }
-            if (escape || (back && mPaused))
+            if (pause || (back && mPaused))
                 togglePause();
         }
         if (settings)
@@ -79,16 +102,19 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
     }
 
     // Sound on or off, in the menu as in play.
-    if (releasedNow(OIS::KC_M) | padReleasedNow(Gamepads::X))
+    if (releasedNow(Action::SOUND) | padReleasedNow(mControls.button(Action::SOUND)))
         toggleSound();
 
     if (mPaused)
         return true;
 
-    const bool charging = mChargeTrigger.charging(mKeyboardDevice->isKeyDown(OIS::KC_SPACE) ||
-                                                      mGamepads->down(Gamepads::A) ||
-                                                      mGamepads->down(Gamepads::RIGHT_TRIGGER),
-                                                  keyNewlyDown(OIS::KC_SPACE));
+    const OIS::KeyCode chargeKey = mControls.key(Action::CHARGE);
+    const int chargeButton = mControls.button(Action::CHARGE);
+    const bool charging = mChargeTrigger.charging(
+        mKeyboardDevice->isKeyDown(chargeKey) ||
+            (chargeButton != Action::NO_BUTTON && mGamepads->down(static_cast<Gamepads::Button>(chargeButton))) ||
+            mGamepads->down(Gamepads::RIGHT_TRIGGER),
+        keyNewlyDown(chargeKey));
     if (charging && !mGameOver) {
         if (mChargeTimer - frameTime <= 0) {
             // A late tick is not made up for: at most one tick per poll.
@@ -116,25 +142,110 @@ bool Game::pollKeyboard(const Ogre::FrameEvent& evt)
         mChargeBar->setProgress(BAR_AFTER_SHOT);
     }
 
-    if (releasedNow(OIS::KC_G) | padReleasedNow(Gamepads::Y))
+    if (releasedNow(Action::MARKER) | padReleasedNow(mControls.button(Action::MARKER)))
         mLandingMarkerOn = !mLandingMarkerOn;
     return true;
 }
 
 bool Game::releasedNow(OIS::KeyCode key)
 {
+    return releasedNow(key, key);
+}
+
+bool Game::releasedNow(ControlBindings::Action action)
+{
+    return releasedNow(mControls.key(action), designControls().key(action));
+}
+
+bool Game::releasedNow(OIS::KeyCode key, OIS::KeyCode state)
+{
     if (mKeyboardDevice->isKeyDown(key)) {
         if (!mHeldBeforeMenu.count(key))
-            mKeyStates[key] = true;
+            mKeyStates[state] = true;
         return false;
     }
     mHeldBeforeMenu.erase(key);
-    return std::exchange(mKeyStates[key], false);
+    return std::exchange(mKeyStates[state], false);
 }
 
-bool Game::padReleasedNow(Gamepads::Button button)
+void Game::captureControl()
 {
-    if (mGamepads->down(button)) {
+    if (!mCapturing) {
+        // What is held as the wait begins is no answer; nor does the full-screen key act meanwhile.
+        mCapturing = true;
+        setFullScreenKey(OIS::KC_UNASSIGNED);
+        mCaptureHeld.clear();
+        for (int code = 1; code < ControlNames::KEY_CODES; ++code) {
+            if (mKeyboardDevice->isKeyDown(static_cast<OIS::KeyCode>(code)))
+                mHeldBeforeMenu.insert(static_cast<OIS::KeyCode>(code));
+        }
+        for (int button = 0; button < Gamepads::BUTTON_COUNT; ++button) {
+            mCaptureButtonsHeld[button] = false;
+            if (mGamepads->down(static_cast<Gamepads::Button>(button)))
+                mPadHeldBeforeMenu[button] = true;
+        }
+    }
+    for (int code = 1; code < ControlNames::KEY_CODES; ++code) {
+        const auto key = static_cast<OIS::KeyCode>(code);
+        if (mKeyboardDevice->isKeyDown(key)) {
+            if (!mHeldBeforeMenu.count(key))
+                mCaptureHeld.insert(key);
+            continue;
+        }
+        mHeldBeforeMenu.erase(key);
+        if (!mCaptureHeld.erase(key))
+            continue;
+        // ESC gives up, unless the game's pause is what takes a key.
+        if (key == OIS::KC_ESCAPE && mSettingsPanel->waitingFor() != ControlBindings::PAUSE)
+            mSettingsPanel->stopWaiting();
+        else
+            mSettingsPanel->controlKeyPressed(key);
+        return;
+    }
+    for (int button = 0; button < Gamepads::BUTTON_COUNT; ++button) {
+        if (mGamepads->down(static_cast<Gamepads::Button>(button))) {
+            if (!mPadHeldBeforeMenu[button])
+                mCaptureButtonsHeld[button] = true;
+            continue;
+        }
+        mPadHeldBeforeMenu[button] = false;
+        if (!std::exchange(mCaptureButtonsHeld[button], false))
+            continue;
+        // B goes back, as it does in every menu.
+        if (button == Gamepads::B)
+            mSettingsPanel->stopWaiting();
+        else
+            mSettingsPanel->controlButtonPressed(button);
+        return;
+    }
+}
+
+std::string Game::controlName(ControlBindings::Action action, bool pad) const
+{
+    const int button = mControls.button(action);
+    if (pad && button != ControlBindings::NO_BUTTON)
+        return ControlBindings::buttonName(button);
+    if (pad && action == ControlBindings::CHARGE)
+        return ControlBindings::buttonName(Gamepads::RIGHT_TRIGGER);
+    const OIS::KeyCode key = mControls.key(action);
+    return ControlBindings::keyName(key, keyLabel(key));
+}
+
+void Game::showControlNames()
+{
+    mControlNamesStale = false;
+    mControlNamesForPad = padUsedLast();
+    mHelpHintWindow->setText(ControlTexts::hint(controlName(ControlBindings::HELP, mControlNamesForPad)));
+    mHelpWindow->setText(ControlTexts::help(controlName(ControlBindings::CHARGE, mControlNamesForPad),
+                                            mControlNamesForPad,
+                                            mSettings.charging == CHARGE_BETWEEN_TAPS));
+}
+
+bool Game::padReleasedNow(int button)
+{
+    if (button == ControlBindings::NO_BUTTON)
+        return false;
+    if (mGamepads->down(static_cast<Gamepads::Button>(button))) {
         if (!mPadHeldBeforeMenu[button])
             mPadStates[button] = true;
         return false;

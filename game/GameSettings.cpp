@@ -67,6 +67,9 @@ void Game::applySettings(const Settings& settings, const Settings* before)
                                                                       : ChargeTrigger::Mode::Hold);
     if (changed(&Settings::barrelMarkings, settings))
         mLevelBuilder->setMarkings(settings.barrelMarkings);
+    mControls = ControlBindings(settings);
+    setFullScreenKey(mControls.key(ControlBindings::FULL_SCREEN));
+    mControlNamesStale = true;
 }
 
 void Game::changeSettings(const Settings& settings)

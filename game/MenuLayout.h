@@ -22,6 +22,7 @@ enum SettingsPage
     GAME_PAGE,
     DISPLAY_PAGE,
     ACCESS_PAGE,
+    CONTROLS_PAGE,
     SETTINGS_PAGES
 };
 // Every control of the panel, page by page.
@@ -43,6 +44,15 @@ enum SettingsRow
     TIME_LIMITS_ROW,
     BARREL_MARKINGS_ROW,
     TEXT_SIZE_ROW,
+    // One a ControlBindings::Action, in its order; then the button that gives the design's back.
+    CHARGE_CONTROL_ROW,
+    PAUSE_CONTROL_ROW,
+    HELP_CONTROL_ROW,
+    MARKER_CONTROL_ROW,
+    SOUND_CONTROL_ROW,
+    SETTINGS_CONTROL_ROW,
+    FULL_SCREEN_CONTROL_ROW,
+    RESET_CONTROLS_ROW,
     BACK_ROW,
     SETTINGS_ROWS
 };
@@ -52,24 +62,31 @@ const int BACK_LINE = 9;
 // The page a row is on, and its line there (Back is on every page).
 inline SettingsPage settingsPage(int row)
 {
-    return row <= STATISTICS_ROW ? GAME_PAGE : row <= ASK_DISPLAY_ROW ? DISPLAY_PAGE : ACCESS_PAGE;
+    return row <= STATISTICS_ROW    ? GAME_PAGE
+           : row <= ASK_DISPLAY_ROW ? DISPLAY_PAGE
+           : row <= TEXT_SIZE_ROW   ? ACCESS_PAGE
+                                    : CONTROLS_PAGE;
 }
 inline int settingsLine(int row)
 {
-    const int first[SETTINGS_PAGES] = {MOUSE_SENSITIVITY_ROW, VIDEO_MODE_ROW, CHARGING_ROW};
-    return row == BACK_ROW ? BACK_LINE : TABS_LINE + 1 + row - first[settingsPage(row)];
+    const int first[SETTINGS_PAGES] = {MOUSE_SENSITIVITY_ROW, VIDEO_MODE_ROW, CHARGING_ROW, CHARGE_CONTROL_ROW};
+    return row == BACK_ROW || row == RESET_CONTROLS_ROW ? BACK_LINE : TABS_LINE + 1 + row - first[settingsPage(row)];
 }
 const float SETTINGS_LINE_HEIGHT = 0.08f;
 inline float settingsLineY(int line)
 {
     return 0.03f + 0.095f * static_cast<float>(line);
 }
+// The controls' page gives the keys' and buttons' names the wider part of the line.
 inline GuiBox settingsCaptionBox(int row)
 {
-    return {0.04f, settingsLineY(settingsLine(row)), 0.62f, SETTINGS_LINE_HEIGHT};
+    const float width = settingsPage(row) == CONTROLS_PAGE ? 0.36f : 0.62f;
+    return {0.04f, settingsLineY(settingsLine(row)), width, SETTINGS_LINE_HEIGHT};
 }
 inline GuiBox settingsControlBox(int row)
 {
+    if (settingsPage(row) == CONTROLS_PAGE)
+        return {0.42f, settingsLineY(settingsLine(row)), 0.54f, SETTINGS_LINE_HEIGHT};
     return {0.68f, settingsLineY(settingsLine(row)), 0.28f, SETTINGS_LINE_HEIGHT};
 }
 // A slider: a bar as thin as the look draws it, across the middle of its line.
@@ -90,6 +107,9 @@ inline GuiBox settingsTickBox(int row)
 // The tab of a page, side by side on their line.
 inline GuiBox settingsTabBox(int page)
 {
-    return {0.04f + 0.31f * static_cast<float>(page), settingsLineY(TABS_LINE), 0.29f, SETTINGS_LINE_HEIGHT};
+    const float step = 0.92f / SETTINGS_PAGES;
+    return {0.04f + step * static_cast<float>(page), settingsLineY(TABS_LINE), step - 0.01f, SETTINGS_LINE_HEIGHT};
 }
 const GuiBox SETTINGS_BACK_BOX = {0.35f, settingsLineY(BACK_LINE), 0.3f, SETTINGS_LINE_HEIGHT};
+// "Reset controls", on the controls' page: left of Back.
+const GuiBox SETTINGS_RESET_BOX = {0.04f, settingsLineY(BACK_LINE), 0.29f, SETTINGS_LINE_HEIGHT};

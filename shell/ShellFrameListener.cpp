@@ -3,6 +3,7 @@
 #include "DesktopMouse.h"
 #include "DesktopWindow.h"
 #include "FrameTrace.h"
+#include "KeyLabels.h"
 #include "Gamepads.h"
 #include "LatchedKeyboard.h"
 #include "MouseLook.h"
@@ -132,7 +133,7 @@ bool ShellFrameListener::readInput(const Ogre::FrameEvent& evt)
     const bool padUsed = mGamepads->poll();
     noteInput(evt.timeSinceLastFrame, padUsed);
     traceInput();
-    toggleFullScreenOnF11();
+    toggleFullScreenOnKey();
 
     const Ogre::Vector3 previousMove = mMoveVector;
     const float frameTime = evt.timeSinceLastFrame;
@@ -457,6 +458,8 @@ bool ShellFrameListener::inputChanged()
     mKeyboardDevice->copyKeyStates(keys.data());
     const bool keysChanged = keys != mKeysSeen;
     mKeysSeen = keys;
+    if (keysChanged)
+        mPadUsedLast = false;
     const OIS::MouseState& mouse = mMouseDevice->getMouseState();
     return keysChanged || mouse.X.rel != 0 || mouse.Y.rel != 0 || mouse.buttons != 0;
 }
@@ -484,7 +487,10 @@ void ShellFrameListener::traceInput()
 
 void ShellFrameListener::noteInput(float frameTime, bool padUsed)
 {
-    mQuietSeconds = inputChanged() || padUsed ? 0 : mQuietSeconds + frameTime;
+    const bool changed = inputChanged();
+    mQuietSeconds = changed || padUsed ? 0 : mQuietSeconds + frameTime;
+    if (padUsed)
+        mPadUsedLast = true;
 }
 
 bool ShellFrameListener::keyNewlyDown(OIS::KeyCode key) const
@@ -506,15 +512,24 @@ bool ShellFrameListener::inputWaiting()
     return true;
 }
 
-void ShellFrameListener::toggleFullScreenOnF11()
+void ShellFrameListener::toggleFullScreenOnKey()
 {
-    const bool down = mKeyboardDevice->isKeyDown(OIS::KC_F11);
+    const bool down = mKeyboardDevice->isKeyDown(mFullScreenKey);
     const bool pressed = down && !mFullScreenKeyDown;
     mFullScreenKeyDown = down;
-    if (!pressed)
-        return;
+    if (pressed)
+        toggleFullScreen();
+}
+
+void ShellFrameListener::toggleFullScreen()
+{
     setFullScreen(!mRenderWindow->isFullScreen());
     fullScreenToggled(mRenderWindow->isFullScreen());
+}
+
+std::string ShellFrameListener::keyLabel(OIS::KeyCode key) const
+{
+    return ::keyLabel(mKeyboardDevice->getAsString(key));
 }
 
 void ShellFrameListener::setFullScreen(bool fullScreen)

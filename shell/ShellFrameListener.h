@@ -69,6 +69,12 @@ public:
     // chosen in the engine's dialog); F11 switches, and tells fullScreenToggled.
     void setFullScreen(bool fullScreen);
     virtual void fullScreenToggled(bool) {}
+    // The key that switches full screen, F11 at first.
+    void setFullScreenKey(OIS::KeyCode key) { mFullScreenKey = key; }
+    // The label the keyboard's layout gives the key ("Space", "A", "F1"); "" when it has none.
+    std::string keyLabel(OIS::KeyCode key) const;
+    // Whether a pad was used more lately than the keyboard.
+    bool padUsedLast() const { return mPadUsedLast; }
     // The window's size out of full screen: taken at once by a window, and by a full screen on leaving it.
     void setWindowedSize(unsigned int width, unsigned int height);
 
@@ -126,6 +132,9 @@ protected:
     // The size F11 gives the window: the whole screen it is on.
     void fullScreenSize(unsigned int& width, unsigned int& height) const;
 
+    // Full screen or back, as the full-screen key does.
+    void toggleFullScreen();
+
     // Whether the keyboard polled is the latched one and this poll is the first to see the key's press:
     // a key let go and pressed again between two polls, which isKeyDown reads as held on.
     bool keyNewlyDown(OIS::KeyCode key) const;
@@ -171,6 +180,8 @@ private:
     int mTracedButtons = 0;
     // Whether a key went down or up, or the mouse moved or holds a button, since the last look.
     bool inputChanged();
-    // F11 switches between full screen at the desktop's resolution and the window as it was.
-    void toggleFullScreenOnF11();
+    // The full-screen key switches between full screen at the desktop's resolution and the window as it was.
+    void toggleFullScreenOnKey();
+    OIS::KeyCode mFullScreenKey = OIS::KC_F11;
+    bool mPadUsedLast = false;
 };

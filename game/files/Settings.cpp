@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "ControlNames.h"
 #include "MouseLook.h"
 #include "SmallFile.h"
 
@@ -58,6 +59,27 @@ Key choice(const char* name, int Settings::*member, int fallback, const char* co
     return key;
 }
 
+// A key by its name, or a pad button by its name or "none".
+Key control(const char* name, int Settings::*member, int fallback, bool button)
+{
+    Key key{name, nullptr, member, nullptr, double(fallback), 0, 0};
+    key.words = button ? ControlNames::buttonWords() : ControlNames::keyWords();
+    key.wordCount = button ? ControlNames::BUTTON_WORDS : ControlNames::KEY_CODES;
+    key.high = key.wordCount - 1;
+    return key;
+}
+
+// The design's controls; a pad button by its place among ControlNames::buttonWords.
+Key key(const char* name, int Settings::*member, OIS::KeyCode fallback)
+{
+    return control(name, member, fallback, false);
+}
+Key button(const char* name, int Settings::*member, int fallback)
+{
+    return control(name, member, fallback, true);
+}
+const int NO_BUTTON_WORD = 0, A_WORD = 1, X_WORD = 3, Y_WORD = 4, BACK_WORD = 5, START_WORD = 6;
+
 Key flag(const char* name, bool Settings::*member, bool fallback)
 {
     return {name, nullptr, nullptr, member, fallback ? 1.0 : 0.0, 0, 1};
@@ -83,6 +105,20 @@ const Key KEYS[] = {
     flag("barrel_markings", &Settings::barrelMarkings, false),
     choice("text_size", &Settings::textSize, TEXT_100, TEXT_SIZE_WORDS),
     flag("ask_display_settings", &Settings::askDisplaySettings, true),
+    key("key_charge", &Settings::chargeKey, OIS::KC_SPACE),
+    key("key_pause", &Settings::pauseKey, OIS::KC_ESCAPE),
+    key("key_help", &Settings::helpKey, OIS::KC_F1),
+    key("key_landing_marker", &Settings::markerKey, OIS::KC_G),
+    key("key_sound", &Settings::soundKey, OIS::KC_M),
+    key("key_settings", &Settings::settingsKey, OIS::KC_F2),
+    key("key_full_screen", &Settings::fullScreenKey, OIS::KC_F11),
+    button("button_charge", &Settings::chargeButton, A_WORD),
+    button("button_pause", &Settings::pauseButton, START_WORD),
+    button("button_help", &Settings::helpButton, BACK_WORD),
+    button("button_landing_marker", &Settings::markerButton, Y_WORD),
+    button("button_sound", &Settings::soundButton, X_WORD),
+    button("button_settings", &Settings::settingsButton, NO_BUTTON_WORD),
+    button("button_full_screen", &Settings::fullScreenButton, NO_BUTTON_WORD),
 };
 const std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
 
@@ -157,11 +193,14 @@ std::string Key::set(const std::string& value, Settings& settings) const
     if (words) {
         const std::string word = lowerCase(value);
         for (int i = 0; i < wordCount; ++i) {
-            if (word == words[i]) {
+            if (*words[i] && word == words[i]) {
                 settings.*whole = i;
                 return {};
             }
         }
+        // The keys' names are too many to list.
+        if (wordCount == ControlNames::KEY_CODES)
+            return "not the name of a key";
         std::string known;
         for (int i = 0; i < wordCount; ++i)
             known += std::string(i == 0 ? "" : i + 1 == wordCount ? " or " : ", ") + words[i];

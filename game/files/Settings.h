@@ -60,6 +60,10 @@ struct Settings
     int textSize;
     // Bonus and heavy barrels carry a mark of their own besides their colour.
     bool barrelMarkings;
+    // The controls: each action's OIS key code, and its pad button as a place among
+    // ControlNames::buttonWords (0 for none). ControlBindings reads and changes them.
+    int chargeKey, pauseKey, helpKey, markerKey, soundKey, settingsKey, fullScreenKey;
+    int chargeButton, pauseButton, helpButton, markerButton, soundButton, settingsButton, fullScreenButton;
     // The engine's display dialog at every start; off, the game starts with the display settings
     // saved last.
     bool askDisplaySettings;

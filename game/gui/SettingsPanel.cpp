@@ -89,7 +89,9 @@ const Row ROWS[] = {
      TEXT_SIZE_CHOICES},
 };
 
-const char* const TAB_NAMES[SETTINGS_PAGES] = {"Game", "Display", "Accessibility"};
+const char* const TAB_NAMES[SETTINGS_PAGES] = {"Game", "Display", "Accessibility", "Controls"};
+const char* const WAITING_TEXT = "Press a key or pad button";
+const char* const RESET_CONTROLS_TEXT = "Reset controls";
 // The page shown: its tab's text in a colour of its own, apart from the focus mark's.
 const char* const SHOWN_TAB_COLOUR = "FF70C8FF";
 
@@ -213,6 +215,22 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     caption(ANTI_ALIASING_ROW, "AntiAliasing", ANTI_ALIASING_CAPTION);
     slider(ANTI_ALIASING_ROW, "AntiAliasing", 1);
 
+    for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
+        const int row = CHARGE_CONTROL_ROW + action;
+        const std::string name = "Control" + std::to_string(action);
+        caption(row, name.c_str(), ControlBindings::actionName(static_cast<ControlBindings::Action>(action)));
+        CEGUI::Window* button = create("TaharezLook/Button", name, mPanel, settingsControlBox(row), font);
+        button->setID(static_cast<CEGUI::uint>(action));
+        button->subscribeEvent(CEGUI::PushButton::EventClicked,
+                               CEGUI::Event::Subscriber(&SettingsPanel::onControl, this));
+        mControls[row] = button;
+    }
+    CEGUI::Window* reset = create("TaharezLook/Button", "ResetControls", mPanel, SETTINGS_RESET_BOX, font);
+    reset->setText(RESET_CONTROLS_TEXT);
+    reset->subscribeEvent(CEGUI::PushButton::EventClicked,
+                          CEGUI::Event::Subscriber(&SettingsPanel::onResetControls, this));
+    mControls[RESET_CONTROLS_ROW] = reset;
+
     CEGUI::Window* back = create("TaharezLook/Button", "Back", mPanel, SETTINGS_BACK_BOX, font);
     back->setText("Back");
     back->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onBack, this));
@@ -222,6 +240,7 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
 
 void SettingsPanel::showPage(int page)
 {
+    stopWaiting();
     mPage = page;
     mFocus.reset();
     mFocus.clear();
@@ -308,6 +327,7 @@ DisplayChoice SettingsPanel::displayShown() const
 
 void SettingsPanel::close()
 {
+    stopWaiting();
     mFocus.reset();
     mPanel->hide();
 }
@@ -331,8 +351,92 @@ void SettingsPanel::show(const Settings& settings)
             static_cast<CEGUI::ToggleButton*>(control)->setSelected(settings.*row.box);
         }
     }
+    showControls(settings);
     mShown = settings;
     mFilling = false;
+}
+
+std::string SettingsPanel::keyName(OIS::KeyCode key) const
+{
+    return ControlBindings::keyName(key, mKeyLabel ? mKeyLabel(key) : std::string());
+}
+
+void SettingsPanel::showControls(const Settings& settings)
+{
+    const ControlBindings bindings(settings);
+    for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
+        const auto which = static_cast<ControlBindings::Action>(action);
+        const std::string button = ControlBindings::buttonName(bindings.button(which));
+        mControls[CHARGE_CONTROL_ROW + action]->setText(keyName(bindings.key(which)) +
+                                                        (button.empty() ? "" : " / " + button));
+        mCaptions[CHARGE_CONTROL_ROW + action]->setText(ControlBindings::actionName(which));
+    }
+}
+
+bool SettingsPanel::onControl(const CEGUI::EventArgs& args)
+{
+    stopWaiting();
+    mWaiting = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
+    mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(WAITING_TEXT);
+    return true;
+}
+
+void SettingsPanel::stopWaiting()
+{
+    if (mWaiting < 0)
+        return;
+    mWaiting = -1;
+    showControls(mShown);
+}
+
+void SettingsPanel::controlKeyPressed(OIS::KeyCode key)
+{
+    if (mWaiting < 0)
+        return;
+    ControlBindings bindings(mShown);
+    const ControlBindings::Result result = bindings.bindKey(static_cast<ControlBindings::Action>(mWaiting), key);
+    bound(bindings, result, keyName(key));
+}
+
+void SettingsPanel::controlButtonPressed(int button)
+{
+    if (mWaiting < 0)
+        return;
+    ControlBindings bindings(mShown);
+    const ControlBindings::Result result =
+        bindings.bindButton(static_cast<ControlBindings::Action>(mWaiting), button);
+    bound(bindings, result, ControlBindings::buttonName(button));
+}
+
+void SettingsPanel::bound(const ControlBindings& bindings, const ControlBindings::Result& result,
+                          const std::string& what)
+{
+    const int row = CHARGE_CONTROL_ROW + mWaiting;
+    stopWaiting();
+    if (result.outcome == ControlBindings::BOUND)
+        take(bindings);
+    else
+        mCaptions[row]->setText(ControlBindings::refusal(result, what));
+}
+
+void SettingsPanel::take(const ControlBindings& bindings)
+{
+    Settings settings = mShown;
+    bindings.store(settings);
+    if (settings == mShown)
+        return;
+    const Settings before = std::exchange(mShown, settings);
+    showControls(settings);
+    mChanged(before, settings);
+}
+
+bool SettingsPanel::onResetControls(const CEGUI::EventArgs&)
+{
+    stopWaiting();
+    ControlBindings bindings(mShown);
+    bindings.reset();
+    take(bindings);
+    return true;
 }
 
 bool SettingsPanel::onChanged(const CEGUI::EventArgs&)

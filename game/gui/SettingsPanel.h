@@ -3,6 +3,7 @@
 // passed on at once; the panel keeps no settings of its own beyond what its widgets show.
 #pragma once
 
+#include "ControlBindings.h"
 #include "DisplaySettings.h"
 #include "FocusList.h"
 #include "Settings.h"
@@ -36,6 +37,8 @@ public:
     // The display's choice after the player's change.
     using DisplayChanged = std::function<void(const DisplayChoice& choice)>;
     using Closing = std::function<void()>;
+    // A key's name for the player, as the keyboard's layout gives it.
+    using KeyLabel = std::function<std::string(OIS::KeyCode)>;
 
     // Built hidden in `parent`, its texts in `font`. `changed` and `displayChanged` hear every change,
     // `closing` the player asking to leave (Back); closing is the owner's to do, through close().
@@ -49,6 +52,17 @@ public:
     void showDisplay(const DisplayView& display);
     void close();
     bool isOpen() const;
+
+    // The controls' page names keys so; without, by the names settings.cfg keeps them by.
+    void setKeyLabels(KeyLabel label) { mKeyLabel = std::move(label); }
+    // A control's row was chosen: the next key or pad button let go binds its action, unless
+    // cancelled (ESC, which Pause may take, or B), refused (the caption says why), or the page left.
+    bool waitingForControl() const { return mWaiting >= 0; }
+    // The ControlBindings::Action waited for, -1 when none is.
+    int waitingFor() const { return mWaiting; }
+    void controlKeyPressed(OIS::KeyCode key);
+    void controlButtonPressed(int button);
+    void stopWaiting();
 
     FocusList& focus() { return mFocus; }
     // The page shown (a SettingsPage), and the tab that shows a page, for tests.
@@ -66,6 +80,15 @@ private:
     DisplayChoice displayShown() const;
     bool onChanged(const CEGUI::EventArgs& args);
     bool onBack(const CEGUI::EventArgs& args);
+    bool onControl(const CEGUI::EventArgs& args);
+    bool onResetControls(const CEGUI::EventArgs& args);
+    // The controls' rows as `settings` binds them.
+    void showControls(const Settings& settings);
+    std::string keyName(OIS::KeyCode key) const;
+    // Takes a binding's outcome: the settings changed, or the refusal in the row's caption.
+    void bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what);
+    // The player's new bindings, passed on as a change of the settings.
+    void take(const ControlBindings& bindings);
 
     CEGUI::Window* mPanel;
     std::vector<CEGUI::Window*> mCaptions;
@@ -80,4 +103,7 @@ private:
     DisplayView mDisplay;
     // Set while open() fills the widgets in, whose change events are then no player's.
     bool mFilling = false;
+    // The ControlBindings::Action whose key or button is awaited; -1 when none is.
+    int mWaiting = -1;
+    KeyLabel mKeyLabel;
 };

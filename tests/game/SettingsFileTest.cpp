@@ -312,7 +312,11 @@ void SettingsFileTest::keepsThePlayersLinesThroughASave()
               "time_limits = designed\n"
               "barrel_markings = off\n"
               "text_size = 100\n"
-              "ask_display_settings = on\n",
+              "ask_display_settings = on\n"
+              "key_charge = space\nkey_pause = escape\nkey_help = f1\nkey_landing_marker = g\nkey_sound = m\n"
+              "key_settings = f2\nkey_full_screen = f11\n"
+              "button_charge = a\nbutton_pause = start\nbutton_help = back\nbutton_landing_marker = y\n"
+              "button_sound = x\nbutton_settings = none\nbutton_full_screen = none\n",
               contents(mFile));
     const SettingsFile::Reading after = SettingsFile::read(mFile, mLegacy);
     EXPECT_EQ(changed, after.settings);

@@ -440,8 +440,11 @@ TEST_F(PadTest, APadAloneGoesFromTheMenuToQuit)
                 continue;
             CEGUI::Window* control = panel.control(row);
             stepTo(panel.focus(), control, control);
-            // The caption carries the mark.
-            EXPECT_TRUE(markedOn(control->getParent()->getChild(control->getName() + "Caption"))) << row;
+            // The caption carries the mark; a button without one, itself.
+            EXPECT_TRUE(markedOn(row == RESET_CONTROLS_ROW
+                                     ? control
+                                     : control->getParent()->getChild(control->getName() + "Caption")))
+                << row;
         }
     }
     stepTo(panel.focus(), panel.control(BACK_ROW), panel.control(BACK_ROW));

@@ -1,0 +1,148 @@
+#include "ControlBindings.h"
+
+#include "ControlNames.h"
+#include "Gamepads.h"
+
+namespace {
+struct Member
+{
+    int Settings::*key;
+    int Settings::*button;
+    const char* name;
+};
+
+// In the order of Action.
+const Member MEMBERS[ControlBindings::ACTIONS] = {
+    {&Settings::chargeKey, &Settings::chargeButton, "Charge and fire"},
+    {&Settings::pauseKey, &Settings::pauseButton, "Pause"},
+    {&Settings::helpKey, &Settings::helpButton, "Instructions"},
+    {&Settings::markerKey, &Settings::markerButton, "Landing marker"},
+    {&Settings::soundKey, &Settings::soundButton, "Sound on or off"},
+    {&Settings::settingsKey, &Settings::settingsButton, "Settings"},
+    {&Settings::fullScreenKey, &Settings::fullScreenButton, "Full screen"},
+};
+
+// In the order of Gamepads::Button.
+const char* const BUTTON_NAMES[] = {"A",         "B",           "X",           "Y",           "Back",
+                                    "Start",     "D-pad up",    "D-pad down",  "D-pad left",  "D-pad right",
+                                    "right trigger"};
+
+bool worksMenus(OIS::KeyCode key)
+{
+    return key == OIS::KC_UP || key == OIS::KC_DOWN || key == OIS::KC_LEFT || key == OIS::KC_RIGHT ||
+           key == OIS::KC_RETURN || key == OIS::KC_NUMPADENTER;
+}
+
+bool worksMenus(int button)
+{
+    return button == Gamepads::A || button == Gamepads::B || button == Gamepads::DPAD_UP ||
+           button == Gamepads::DPAD_DOWN || button == Gamepads::DPAD_LEFT || button == Gamepads::DPAD_RIGHT;
+}
+
+// The settings keep a button as its place among ControlNames' words, "none" first.
+int buttonOf(int word)
+{
+    return word - 1;
+}
+int wordOf(int button)
+{
+    return button + 1;
+}
+}
+
+ControlBindings::ControlBindings(const Settings& settings)
+{
+    for (int action = 0; action < ACTIONS; ++action) {
+        mKeys[action] = static_cast<OIS::KeyCode>(settings.*MEMBERS[action].key);
+        mButtons[action] = buttonOf(settings.*MEMBERS[action].button);
+    }
+}
+
+OIS::KeyCode ControlBindings::key(Action action) const
+{
+    return mKeys[action];
+}
+
+int ControlBindings::button(Action action) const
+{
+    return mButtons[action];
+}
+
+ControlBindings::Result ControlBindings::bindKey(Action action, OIS::KeyCode key)
+{
+    if (key == OIS::KC_UNASSIGNED)
+        return {UNKNOWN_KEY, action};
+    if (action != CHARGE && worksMenus(key))
+        return {KEPT_FOR_MENUS, action};
+    for (int other = 0; other < ACTIONS; ++other) {
+        if (other != action && mKeys[other] == key)
+            return {TAKEN, static_cast<Action>(other)};
+    }
+    mKeys[action] = key;
+    return {BOUND, action};
+}
+
+ControlBindings::Result ControlBindings::bindButton(Action action, int button)
+{
+    if (button < 0 || button >= Gamepads::BUTTON_COUNT)
+        return {UNKNOWN_KEY, action};
+    // The right trigger charges whatever the charge's button is.
+    if (button == Gamepads::RIGHT_TRIGGER)
+        return action == CHARGE ? Result{BOUND, action} : Result{TAKEN, CHARGE};
+    if (action != CHARGE && worksMenus(button))
+        return {KEPT_FOR_MENUS, action};
+    for (int other = 0; other < ACTIONS; ++other) {
+        if (other != action && mButtons[other] == button)
+            return {TAKEN, static_cast<Action>(other)};
+    }
+    mButtons[action] = button;
+    return {BOUND, action};
+}
+
+void ControlBindings::reset()
+{
+    *this = ControlBindings(Settings::defaults());
+}
+
+void ControlBindings::store(Settings& settings) const
+{
+    for (int action = 0; action < ACTIONS; ++action) {
+        settings.*MEMBERS[action].key = mKeys[action];
+        settings.*MEMBERS[action].button = wordOf(mButtons[action]);
+    }
+}
+
+std::string ControlBindings::keyName(OIS::KeyCode key, const std::string& label)
+{
+    if (!label.empty())
+        return label;
+    std::string word = key >= 0 && key < ControlNames::KEY_CODES ? ControlNames::keyWords()[key] : "";
+    for (char& c : word)
+        c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    return word;
+}
+
+const char* ControlBindings::actionName(Action action)
+{
+    return MEMBERS[action].name;
+}
+
+std::string ControlBindings::buttonName(int button)
+{
+    return button >= 0 && button < Gamepads::BUTTON_COUNT ? BUTTON_NAMES[button] : "";
+}
+
+std::string ControlBindings::refusal(const Result& result, const std::string& what)
+{
+    switch (result.outcome) {
+    case TAKEN:
+        return what + " is taken by " + actionName(result.holder);
+    case KEPT_FOR_MENUS:
+        return what + " works the menus";
+    case UNKNOWN_KEY:
+        return "That key cannot be told apart";
+    case BOUND:
+        break;
+    }
+    return {};
+}

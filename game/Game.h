@@ -268,6 +268,9 @@ private:
     // While the panel waits for a control: hands it the first key or button let go that went down
     // after it began to wait.
     void captureControl();
+    // The log's lines for a refusal, and for each action bound otherwise than in `before`.
+    static void logRefusal(const std::string& refusal);
+    void logControlsBound(const ControlBindings& before) const;
     std::set<OIS::KeyCode> mCaptureHeld;
     std::array<bool, Gamepads::BUTTON_COUNT> mCaptureButtonsHeld{};
     bool mCapturing = false;

@@ -27,6 +27,9 @@ const char* const SETTINGS_SHOWN = "Settings shown";
 const char* const SETTINGS_HIDDEN = "Settings hidden";
 const char* const SETTINGS_CHANGED = "Settings changed";
 const char* const SETTINGS_SAVED = "Settings saved to %s";
+// An action's key and button as the player bound them ("Instructions", "H / Back"), or why not.
+const char* const CONTROL_BOUND = "Control bound: %s to %s";
+const char* const CONTROL_REFUSED = "Control refused: %s";
 // Where the game's start-up time goes, in whole milliseconds.
 const char* const START_UP_STEPS = "Start-up: physics world %d ms, arena %d ms, GUI %d ms";
 

@@ -199,7 +199,7 @@ void Game::captureControl()
         if (key == OIS::KC_ESCAPE && mSettingsPanel->waitingFor() != ControlBindings::PAUSE)
             mSettingsPanel->stopWaiting();
         else
-            mSettingsPanel->controlKeyPressed(key);
+            logRefusal(mSettingsPanel->controlKeyPressed(key));
         return;
     }
     for (int button = 0; button < Gamepads::BUTTON_COUNT; ++button) {
@@ -215,8 +215,25 @@ void Game::captureControl()
         if (button == Gamepads::B)
             mSettingsPanel->stopWaiting();
         else
-            mSettingsPanel->controlButtonPressed(button);
+            logRefusal(mSettingsPanel->controlButtonPressed(button));
         return;
+    }
+}
+
+void Game::logRefusal(const std::string& refusal)
+{
+    if (!refusal.empty())
+        logEvent(GameEvents::line(GameEvents::CONTROL_REFUSED, refusal.c_str()));
+}
+
+void Game::logControlsBound(const ControlBindings& before) const
+{
+    for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
+        const auto which = static_cast<ControlBindings::Action>(action);
+        if (mControls.key(which) == before.key(which) && mControls.button(which) == before.button(which))
+            continue;
+        logEvent(GameEvents::line(GameEvents::CONTROL_BOUND, ControlBindings::actionName(which),
+                                  mControls.shown(which, keyLabel(mControls.key(which))).c_str()));
     }
 }
 

@@ -17,6 +17,7 @@
 #include <CEGUI/Window.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // A menu's focus moves a step when the left stick passes this far from the centre, and is ready to
@@ -67,7 +68,9 @@ void Game::applySettings(const Settings& settings, const Settings* before)
                                                                       : ChargeTrigger::Mode::Hold);
     if (changed(&Settings::barrelMarkings, settings))
         mLevelBuilder->setMarkings(settings.barrelMarkings);
-    mControls = ControlBindings(settings);
+    const ControlBindings controlsBefore = std::exchange(mControls, ControlBindings(settings));
+    if (before)
+        logControlsBound(controlsBefore);
     setFullScreenKey(mControls.key(ControlBindings::FULL_SCREEN));
     mControlNamesStale = true;
 }

@@ -112,6 +112,12 @@ void ControlBindings::store(Settings& settings) const
     }
 }
 
+std::string ControlBindings::shown(Action action, const std::string& keyLabel) const
+{
+    const std::string button = buttonName(mButtons[action]);
+    return keyName(mKeys[action], keyLabel) + (button.empty() ? "" : " / " + button);
+}
+
 std::string ControlBindings::keyName(OIS::KeyCode key, const std::string& label)
 {
     if (!label.empty())

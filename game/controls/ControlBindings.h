@@ -58,6 +58,9 @@ public:
     // Writes the bindings into `settings`, leaving the rest as it is.
     void store(Settings& settings) const;
 
+    // The action's key and button as the player reads them: "SPACE / A", "F2" without a button,
+    // the key named by `keyLabel` (see keyName).
+    std::string shown(Action action, const std::string& keyLabel) const;
     // A key's name for the player: `label`, the keyboard layout's, or without one the name
     // settings.cfg keeps it by, in capitals.
     static std::string keyName(OIS::KeyCode key, const std::string& label);

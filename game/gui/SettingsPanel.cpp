@@ -366,9 +366,8 @@ void SettingsPanel::showControls(const Settings& settings)
     const ControlBindings bindings(settings);
     for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
         const auto which = static_cast<ControlBindings::Action>(action);
-        const std::string button = ControlBindings::buttonName(bindings.button(which));
-        mControls[CHARGE_CONTROL_ROW + action]->setText(keyName(bindings.key(which)) +
-                                                        (button.empty() ? "" : " / " + button));
+        const OIS::KeyCode key = bindings.key(which);
+        mControls[CHARGE_CONTROL_ROW + action]->setText(bindings.shown(which, mKeyLabel ? mKeyLabel(key) : ""));
         mCaptions[CHARGE_CONTROL_ROW + action]->setText(ControlBindings::actionName(which));
     }
 }
@@ -389,34 +388,37 @@ void SettingsPanel::stopWaiting()
     showControls(mShown);
 }
 
-void SettingsPanel::controlKeyPressed(OIS::KeyCode key)
+std::string SettingsPanel::controlKeyPressed(OIS::KeyCode key)
 {
     if (mWaiting < 0)
-        return;
+        return {};
     ControlBindings bindings(mShown);
     const ControlBindings::Result result = bindings.bindKey(static_cast<ControlBindings::Action>(mWaiting), key);
-    bound(bindings, result, keyName(key));
+    return bound(bindings, result, keyName(key));
 }
 
-void SettingsPanel::controlButtonPressed(int button)
+std::string SettingsPanel::controlButtonPressed(int button)
 {
     if (mWaiting < 0)
-        return;
+        return {};
     ControlBindings bindings(mShown);
     const ControlBindings::Result result =
         bindings.bindButton(static_cast<ControlBindings::Action>(mWaiting), button);
-    bound(bindings, result, ControlBindings::buttonName(button));
+    return bound(bindings, result, ControlBindings::buttonName(button));
 }
 
-void SettingsPanel::bound(const ControlBindings& bindings, const ControlBindings::Result& result,
-                          const std::string& what)
+std::string SettingsPanel::bound(const ControlBindings& bindings, const ControlBindings::Result& result,
+                                 const std::string& what)
 {
     const int row = CHARGE_CONTROL_ROW + mWaiting;
     stopWaiting();
-    if (result.outcome == ControlBindings::BOUND)
+    if (result.outcome == ControlBindings::BOUND) {
         take(bindings);
-    else
-        mCaptions[row]->setText(ControlBindings::refusal(result, what));
+        return {};
+    }
+    const std::string refusal = ControlBindings::refusal(result, what);
+    mCaptions[row]->setText(refusal);
+    return refusal;
 }
 
 void SettingsPanel::take(const ControlBindings& bindings)

@@ -60,8 +60,9 @@ public:
     bool waitingForControl() const { return mWaiting >= 0; }
     // The ControlBindings::Action waited for, -1 when none is.
     int waitingFor() const { return mWaiting; }
-    void controlKeyPressed(OIS::KeyCode key);
-    void controlButtonPressed(int button);
+    // Each gives the refusal's line, or nothing when it bound or nothing waited.
+    std::string controlKeyPressed(OIS::KeyCode key);
+    std::string controlButtonPressed(int button);
     void stopWaiting();
 
     FocusList& focus() { return mFocus; }
@@ -86,7 +87,7 @@ private:
     void showControls(const Settings& settings);
     std::string keyName(OIS::KeyCode key) const;
     // Takes a binding's outcome: the settings changed, or the refusal in the row's caption.
-    void bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what);
+    std::string bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what);
     // The player's new bindings, passed on as a change of the settings.
     void take(const ControlBindings& bindings);
 

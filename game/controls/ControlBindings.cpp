@@ -23,9 +23,13 @@ const Member MEMBERS[ControlBindings::ACTIONS] = {
 };
 
 // In the order of Gamepads::Button.
-const char* const BUTTON_NAMES[] = {"A",         "B",           "X",           "Y",           "Back",
-                                    "Start",     "D-pad up",    "D-pad down",  "D-pad left",  "D-pad right",
-                                    "right trigger"};
+const char* const BUTTON_NAMES[] = {"A",          "B",           "X",          "Y",           "Back",
+                                    "Start",      "D-pad up",    "D-pad down", "D-pad left",  "D-pad right",
+                                    "left bumper", "right bumper", "left stick", "right stick", "right trigger"};
+
+static_assert(sizeof BUTTON_NAMES / sizeof *BUTTON_NAMES == Gamepads::BUTTON_COUNT, "a name for every button");
+// Every button but the right trigger, which always charges, has a word; and "none".
+static_assert(ControlNames::BUTTON_WORDS == Gamepads::RIGHT_TRIGGER + 1, "a word for every bindable button");
 
 bool worksMenus(OIS::KeyCode key)
 {

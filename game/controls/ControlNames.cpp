@@ -52,8 +52,11 @@ const Named KEYS[] = {
 };
 // clang-format on
 
-const char* const BUTTONS[BUTTON_WORDS] = {"none",    "a",         "b",         "x",        "y",         "back",
-                                           "start",   "dpad_up",   "dpad_down", "dpad_left", "dpad_right"};
+const char* const BUTTONS[BUTTON_WORDS] = {
+    "none",      "a",          "b",         "x",
+    "y",         "back",       "start",     "dpad_up",
+    "dpad_down", "dpad_left",  "dpad_right", "left_shoulder",
+    "right_shoulder", "left_stick", "right_stick"};
 }
 
 const char* const* keyWords()

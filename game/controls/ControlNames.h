@@ -13,7 +13,7 @@ const char* const* keyWords();
 
 // The pad buttons a control may have, by their place here: "none", then each bindable button in
 // the order of Gamepads::Button.
-const int BUTTON_WORDS = 11;
+const int BUTTON_WORDS = 15;
 const char* const* buttonWords();
 
 } // namespace ControlNames

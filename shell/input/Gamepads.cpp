@@ -51,6 +51,14 @@ Gamepads::Button buttonOf(Uint8 button)
         return Gamepads::DPAD_LEFT;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         return Gamepads::DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return Gamepads::LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return Gamepads::RIGHT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return Gamepads::LEFT_STICK;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return Gamepads::RIGHT_STICK;
     default:
         return Gamepads::BUTTON_COUNT;
     }

@@ -21,6 +21,11 @@ public:
         DPAD_DOWN,
         DPAD_LEFT,
         DPAD_RIGHT,
+        LEFT_SHOULDER,
+        RIGHT_SHOULDER,
+        // The sticks pressed in.
+        LEFT_STICK,
+        RIGHT_STICK,
         // The right trigger as a button: down past half its travel, up again below a quarter.
         RIGHT_TRIGGER,
         BUTTON_COUNT

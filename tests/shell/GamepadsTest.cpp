@@ -16,7 +16,8 @@
 namespace {
 
 const char* const BUTTON_NAMES[Gamepads::BUTTON_COUNT] = {
-    "A", "B", "X", "Y", "BACK", "START", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT", "RIGHT_TRIGGER"};
+    "A", "B", "X", "Y", "BACK", "START", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT",
+    "LEFT_SHOULDER", "RIGHT_SHOULDER", "LEFT_STICK", "RIGHT_STICK", "RIGHT_TRIGGER"};
 
 // The buttons down at this poll, by name.
 std::string held(const Gamepads& pads)
@@ -147,10 +148,13 @@ TEST_F(GamepadsTest, ButtonsAndSticksReachTheirOwn)
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "DPAD_DOWN"},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "DPAD_LEFT"},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "DPAD_RIGHT"},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LEFT_SHOULDER"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RIGHT_SHOULDER"},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, "LEFT_STICK"},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "RIGHT_STICK"},
         // Used, but none of ours. (Not the guide button: SDL holds its release back for a quarter
         // of a second after its press.)
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, ""},
+        {SDL_CONTROLLER_BUTTON_MISC1, ""},
     };
     for (const auto& b : buttons) {
         const std::string name = SDL_GameControllerGetStringForButton(b.sdl);

@@ -20,17 +20,14 @@ const struct
     {"KP_Enter", "Keypad Enter"},
 };
 
+// A Latin-1 character in UTF-8.
 std::string utf8(unsigned long code)
 {
     std::string text;
     if (code < 0x80) {
         text += char(code);
-    } else if (code < 0x800) {
-        text += char(0xC0 | (code >> 6));
-        text += char(0x80 | (code & 0x3F));
     } else {
-        text += char(0xE0 | (code >> 12));
-        text += char(0x80 | ((code >> 6) & 0x3F));
+        text += char(0xC0 | (code >> 6));
         text += char(0x80 | (code & 0x3F));
     }
     return text;
@@ -50,10 +47,10 @@ std::string keyLabel(const std::string& keysymName)
     KeySym lower = NoSymbol, upper = NoSymbol;
     XConvertCase(keysym, &lower, &upper);
     // Latin-1 keysyms are their characters' code points, and newer ones carry theirs above 0x1000000.
-    if ((upper > 0x20 && upper < 0x7F) || (upper > 0xA0 && upper <= 0xFF))
-        return utf8(upper);
-    if (upper > 0x1000000 && upper < 0x1010000)
-        return utf8(upper - 0x1000000);
+    // Beyond Latin-1, which is all the game's fonts hold for now, X's name reads better than a box.
+    const unsigned long code = upper > 0x1000000 ? upper - 0x1000000 : upper;
+    if ((code > 0x20 && code < 0x7F) || (code > 0xA0 && code <= 0xFF))
+        return utf8(code);
     std::string label = keysymName;
     for (char& c : label)
         c = c == '_' ? ' ' : c;

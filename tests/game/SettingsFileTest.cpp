@@ -4,6 +4,7 @@
 #include "MouseLook.h"
 #include "ScratchFolder.h"
 
+#include <OISKeyboard.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,6 +155,21 @@ void SettingsFileTest::readsEveryCase()
              s.padLookSpeed = 720;
          },
          {}},
+        {"controls by their names, in any case; a name that is none keeps the design's",
+         "key_help = H\nkey_pause = p\nbutton_sound = NONE\nbutton_help = left_shoulder\nkey_sound = é\n"
+         "key_landing_marker = \nbutton_charge = z\nkey_settings = kc_f3\n",
+         std::nullopt,
+         [](Settings& s) {
+             s.helpKey = OIS::KC_H;
+             s.pauseKey = OIS::KC_P;
+             s.soundButton = 0;
+             s.helpButton = 11;
+         },
+         {":5: key_sound = é: not the name of a key; using m",
+          ":6: key_landing_marker = : not the name of a key; using g",
+          ":7: button_charge = z: not none, a, b, x, y, back, start, dpad_up, dpad_down, dpad_left, dpad_right, "
+          "left_shoulder, right_shoulder, left_stick or right_stick; using a",
+          ":8: key_settings = kc_f3: not the name of a key; using f2"}},
         {"unknown keys",
          "colour = red\nVolume = 5\nsound_effects = off\n= 4\nvolume.max = 7\n",
          std::nullopt,

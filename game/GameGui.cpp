@@ -143,6 +143,10 @@ void Game::init_GUI()
     gui.setDefaultFont(GUI_FONT);
     gui.getMouseCursor().setDefaultImage("TaharezLook/MouseArrow");
     gui.setDefaultTooltipType("TaharezLook/Tooltip");
+    // Nothing here wants double clicks, and with them on, the library takes a second press on a
+    // widget within a third of a second as one: a quick second click on a button or a slider's
+    // arrow did nothing.
+    gui.setMouseClickEventGenerationEnabled(false);
 
     CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
     mGuiRoot = windows.createWindow("DefaultWindow", "_MasterRoot");

@@ -7,6 +7,7 @@
 #include "ScriptedRolls.h"
 
 #include <CEGUI/EventArgs.h>
+#include <CEGUI/Window.h>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,19 @@ protected:
     {
         CEGUI::EventArgs args;
         game().onNewGame(args);
+    }
+
+    // A click where the pointer finds the window, as the menu's mouse path takes it.
+    void click(CEGUI::Window* window)
+    {
+        const CEGUI::Rectf area = window->getUnclippedOuterRect().get();
+        const CEGUI::Vector2f centre = area.getPosition() + CEGUI::Vector2f(area.getWidth(), area.getHeight()) * 0.5f;
+        harness().mouse.moveTo(static_cast<int>(centre.d_x), static_cast<int>(centre.d_y));
+        harness().frame(FRAME);
+        harness().mouse.setButton(OIS::MB_Left, true);
+        harness().frame(FRAME);
+        harness().mouse.setButton(OIS::MB_Left, false);
+        harness().frame(FRAME);
     }
 
     // Key down for the given frames, then up for one frame (the release is seen on that frame's poll).

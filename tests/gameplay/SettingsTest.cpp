@@ -17,21 +17,7 @@
 #include <sys/stat.h>
 
 class SettingsTest : public GameplayTest
-{
-protected:
-    // A click where the pointer finds the window, as the menu's mouse path takes it.
-    void click(CEGUI::Window* window)
-    {
-        const CEGUI::Rectf area = window->getUnclippedOuterRect().get();
-        const CEGUI::Vector2f centre = area.getPosition() + CEGUI::Vector2f(area.getWidth(), area.getHeight()) * 0.5f;
-        harness().mouse.moveTo(static_cast<int>(centre.d_x), static_cast<int>(centre.d_y));
-        harness().frame(FRAME);
-        harness().mouse.setButton(OIS::MB_Left, true);
-        harness().frame(FRAME);
-        harness().mouse.setButton(OIS::MB_Left, false);
-        harness().frame(FRAME);
-    }
-};
+{};
 
 // What the file says is what the game plays with; a bad line costs only its own setting, with one
 // log line naming the file and the line.
@@ -108,6 +94,11 @@ TEST_F(SettingsTest, TheMouseOpensThePanelAndTicksABox)
     click(box);
     EXPECT_FALSE(box->isSelected());
     EXPECT_FALSE(game().mSettings.statistics);
+    // Clicked again at once, as quick hands do: each click counts.
+    click(box);
+    EXPECT_TRUE(box->isSelected());
+    click(box);
+    EXPECT_FALSE(box->isSelected());
 
     click(game().mSettingsPanel->control(BACK_ROW));
     EXPECT_FALSE(game().mSettingsPanel->isOpen());

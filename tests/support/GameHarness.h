@@ -51,6 +51,7 @@ public:
     using Game::mKeyStates;
     using Game::mChargeTrigger;
     using Game::mClockWindow;
+    using Game::mControls;
     using Game::mTimeLimits;
     using Game::mLandingMarker;
     using Game::mLandingMarkerOn;

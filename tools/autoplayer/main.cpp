@@ -74,7 +74,13 @@ void printFacts()
         {"QUIT", QUIT_BUTTON},
         {"SETTINGS", boxCentre(SETTINGS_BUTTON_BOX)},
         {"SETTINGS_INVERT_LOOK", settingsCentre(settingsTickBox(INVERT_LOOK_ROW))},
-        {"SETTINGS_BACK", settingsCentre(SETTINGS_BACK_BOX)}};
+        {"SETTINGS_BACK", settingsCentre(SETTINGS_BACK_BOX)},
+        {"SETTINGS_CONTROLS_TAB", settingsCentre(settingsTabBox(CONTROLS_PAGE))},
+        {"SETTINGS_CHARGE_CONTROL", settingsCentre(settingsControlBox(CHARGE_CONTROL_ROW))},
+        {"SETTINGS_PAUSE_CONTROL", settingsCentre(settingsControlBox(PAUSE_CONTROL_ROW))},
+        {"SETTINGS_HELP_CONTROL", settingsCentre(settingsControlBox(HELP_CONTROL_ROW))},
+        {"SETTINGS_SOUND_CONTROL", settingsCentre(settingsControlBox(SOUND_CONTROL_ROW))},
+        {"SETTINGS_RESET_CONTROLS", settingsCentre(SETTINGS_RESET_BOX)}};
     const struct
     {
         const char* name;
@@ -98,7 +104,9 @@ void printFacts()
                  {"LOG_SETTINGS_SHOWN", GameEvents::SETTINGS_SHOWN},
                  {"LOG_SETTINGS_HIDDEN", GameEvents::SETTINGS_HIDDEN},
                  {"LOG_SETTINGS_CHANGED", GameEvents::SETTINGS_CHANGED},
-                 {"LOG_SETTINGS_SAVED", GameEvents::SETTINGS_SAVED}};
+                 {"LOG_SETTINGS_SAVED", GameEvents::SETTINGS_SAVED},
+                 {"LOG_CONTROL_BOUND", GameEvents::CONTROL_BOUND},
+                 {"LOG_CONTROL_REFUSED", GameEvents::CONTROL_REFUSED}};
     for (const auto& s : spots)
         std::printf("%s_X=%d %s_Y=%d\n", s.name, s.spot.x, s.name, s.spot.y);
     for (const auto& t : texts)

@@ -39,17 +39,21 @@ struct Options
     double startTimeout = 90;
     bool verbose = false;
     bool facts = false;
+    // The game charges between taps (charging = tap): a tap starts the charge and the next fires.
+    bool tap = false;
 };
 
 void usage()
 {
     std::fprintf(stderr,
                  "usage: autoplayer [--workdir DIR] [--screenshots DIR] [--seconds N] [--start-timeout N] [--verbose]\n"
+                 "                  [--tap]\n"
                  "       autoplayer --facts\n"
                  "Plays the running game on $DISPLAY for about N seconds (0: until the game ends), then\n"
                  "quits it through its menu. DIR is the game's working directory, with its Ogre.log.\n"
-                 "--verbose tells every shot. --facts prints, as shell assignments, where the buttons are\n"
-                 "and the lines the game writes to its log (printf formats), for scripts that play it.\n");
+                 "--verbose tells every shot. --tap charges by taps, for a game set to charge so.\n"
+                 "--facts prints, as shell assignments, where the buttons are and the lines the game\n"
+                 "writes to its log (printf formats), for scripts that play it.\n");
 }
 
 // A shell word that stands for exactly `text`.
@@ -123,6 +127,10 @@ bool parse(int argc, char** argv, Options& options)
         }
         if (arg == "--facts") {
             options.facts = true;
+            continue;
+        }
+        if (arg == "--tap") {
+            options.tap = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -219,11 +227,14 @@ void Driver::fire(const Shot& shot, bool showStages)
 {
     mX.moveBy(mGame, shot.mouseX, shot.mouseY);
     pause(0.05);
-    // Like a person, hold SPACE and watch the charge bar until it shows the charge wanted.
+    // Like a person, hold SPACE (or tap it) and watch the charge bar until it shows the charge wanted.
     const double start = now();
     const double wanted = shot.charge / 100;
     bool shown = !showStages;
-    mX.keyDown(XK_space);
+    if (mOptions.tap)
+        mX.tapKey(XK_space);
+    else
+        mX.keyDown(XK_space);
     while (now() - start < LONGEST_HOLD) {
         const double fill = mX.barFill(mGame, BAR_EMPTY_X, BAR_FULL_X, BAR_Y, BAR_BRIGHTNESS);
         if (fill >= wanted - 0.01)
@@ -234,7 +245,10 @@ void Driver::fire(const Shot& shot, bool showStages)
         }
         pause(0.05);
     }
-    mX.keyUp(XK_space);
+    if (mOptions.tap)
+        mX.tapKey(XK_space);
+    else
+        mX.keyUp(XK_space);
     if (mOptions.verbose)
         std::printf("shot %d on level %d: charge %.0f after %.2f s holding\n", mShots + 1, mPlayer.level(),
                     100 * mX.barFill(mGame, BAR_EMPTY_X, BAR_FULL_X, BAR_Y, BAR_BRIGHTNESS), now() - start);

@@ -13,12 +13,25 @@
 #include <OgreSceneNode.h>
 #include <OgreViewport.h>
 
+#include <stdexcept>
+
 RenderWindow& RenderWindow::instance()
 {
     // Left to process exit, as the game leaves its engine: unloading the GL driver from among
     // the other libraries' exit-time destructors can crash a test process.
-    static RenderWindow* fixture = new RenderWindow();
+    static RenderWindow* fixture = make();
     return *fixture;
+}
+
+RenderWindow* RenderWindow::make()
+{
+    try {
+        return new RenderWindow();
+    } catch (const Ogre::Exception& e) {
+        // The engine's exception points at texts of the GL plug-in, which may be gone by the time the
+        // test framework reads them: a failed start once crashed there and hid its reason. A copy.
+        throw std::runtime_error("the test window: " + e.getFullDescription());
+    }
 }
 
 RenderWindow::RenderWindow()

@@ -53,6 +53,7 @@ public:
     void renderTo(const std::string& path);
 
 private:
+    static RenderWindow* make();
     void registerResourceLocations(const std::string& resourcesFile);
 
     Ogre::LogManager* mLogManager;

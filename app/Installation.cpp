@@ -12,12 +12,23 @@ bool fileExists(const std::string& path)
 {
     return std::ifstream(path).good();
 }
+
+bool installed(const std::string& bin)
+{
+    return !bin.empty() && fileExists(bin + BARRELS_SHARE_FROM_BIN "resources_d.cfg");
+}
 } // namespace
+
+std::string catalogueFolder()
+{
+    const std::string bin = executableFolder();
+    return bin + (installed(bin) ? BARRELS_LOCALE_FROM_BIN : BARRELS_LOCALE_FROM_BUILD_BIN);
+}
 
 bool findInstallation(Installation& installation)
 {
     const std::string bin = executableFolder();
-    if (bin.empty() || !fileExists(bin + BARRELS_SHARE_FROM_BIN "resources_d.cfg"))
+    if (!installed(bin))
         return false;
     installation.share = bin + BARRELS_SHARE_FROM_BIN;
     installation.config = userFolder(UserFolder::Config, PROGRAM);

@@ -18,3 +18,7 @@ struct Installation
 // in the build tree, where every file stays in the working directory. Throws std::runtime_error
 // when a user folder cannot be made.
 bool findInstallation(Installation& installation);
+
+// The folder of the translations' catalogues (<folder>/<language>/LC_MESSAGES/barrels.mo): the
+// installed tree's, or the build tree's when the executable runs there.
+std::string catalogueFolder();

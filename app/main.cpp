@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "Translation.h"
+
 namespace {
 
 // play()'s answer when the display settings saved last failed to start the engine.
@@ -33,7 +35,7 @@ int play(bool configure)
             application.setFileLocations(installed.share, installed.config, installed.state);
             // The best score (and any screenshot) is written into the working directory.
             if (chdir(installed.data.c_str()) != 0)
-                throw std::runtime_error("cannot enter " + installed.data);
+                throw std::runtime_error(Translation::formatted(_("cannot enter %s"), installed.data.c_str()));
         }
         application.chooseDisplayDialog(configure);
     } catch (const std::exception& e) {
@@ -44,8 +46,9 @@ int play(bool configure)
     // would drop its log silently and the best score would be lost at the end.
     if (access(".", W_OK) != 0) {
         char folder[4096];
-        reportFatalError(std::string(getcwd(folder, sizeof folder) ? folder : ".") +
-                         ": cannot write in this folder, where the game keeps its log, settings and best score");
+        reportFatalError(Translation::formatted(
+            _("%s: cannot write in this folder, where the game keeps its log, settings and best score"),
+            getcwd(folder, sizeof folder) ? folder : "."));
         return EXIT_FAILURE;
     }
 
@@ -53,8 +56,11 @@ int play(bool configure)
     try {
         application.run();
     } catch (const ShellApplication::DisplaySettingsFailed& e) {
-        std::cerr << "barrels: the display settings saved last cannot start the game (" << e.what()
-                  << "); starting again with the display dialog" << std::endl;
+        std::cerr << "barrels: "
+                  << Translation::formatted(_("the display settings saved last cannot start the game (%s); starting "
+                                              "again with the display dialog"),
+                                            e.what())
+                  << std::endl;
         return kStartAgainAsking;
     } catch (const std::exception&) {
         application.releaseForErrorReport();
@@ -69,6 +75,8 @@ int play(bool configure)
 int main(int argc, char** argv)
 {
     usePhysicsMemoryInHugePages();
+    // Before anything is said: --help and the messages below are in the player's language.
+    Translation::useCatalogues(catalogueFolder());
     const CommandLine line = readCommandLine(argc, argv);
     if (line.status >= 0)
         return line.status;
@@ -77,9 +85,11 @@ int main(int argc, char** argv)
     // reported once it has unloaded itself: say it plainly first.
     std::string display;
     if (!displayReachable(display)) {
-        std::cerr << "barrels: cannot open the X display "
-                  << (display.empty() ? std::string("(DISPLAY is not set)") : "\"" + display + "\"")
-                  << ": the game needs a graphical desktop" << std::endl;
+        const std::string named = display.empty() ? std::string(_("(DISPLAY is not set)")) : "\"" + display + "\"";
+        std::cerr << "barrels: "
+                  << Translation::formatted(_("cannot open the X display %s: the game needs a graphical desktop"),
+                                            named.c_str())
+                  << std::endl;
         return EXIT_FAILURE;
     }
 
@@ -88,7 +98,8 @@ int main(int argc, char** argv)
         // The engine cannot start twice in one process: a new one asks for the settings.
         char* again[] = {argv[0], const_cast<char*>(CONFIGURE_OPTION), nullptr};
         execv("/proc/self/exe", again);
-        std::cerr << "barrels: cannot start again: " << std::strerror(errno) << std::endl;
+        std::cerr << "barrels: " << Translation::formatted(_("cannot start again: %s"), std::strerror(errno))
+                  << std::endl;
         return EXIT_FAILURE;
     }
     checkLeaksNow();

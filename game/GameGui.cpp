@@ -33,6 +33,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Translation.h"
+
 namespace {
 CEGUI::UDim fraction(float value)
 {
@@ -82,9 +84,9 @@ CEGUI::Window* makeHudWindow(const HudWindow& row, CEGUI::Window* parent)
     CEGUI::MultiLineEditbox* lines = dynamic_cast<CEGUI::MultiLineEditbox*>(window);
     if (lines)
         lines->setWordWrapping(true);
-    window->setText(row.text);
+    window->setText(_(row.text));
     if (row.tooltip)
-        window->setTooltipText(row.tooltip);
+        window->setTooltipText(_(row.tooltip));
     if (row.font)
         window->setFont(row.font);
     if (row.fontResolution.d_width > 0)
@@ -161,13 +163,13 @@ void Game::init_GUI()
     CEGUI::Window* newGame = windows.createWindow("TaharezLook/Button", "NewGame");
     mMenuWindow->addChild(newGame);
     place(newGame, NEW_BUTTON_BOX);
-    newGame->setText("New");
+    newGame->setText(_("New"));
     newGame->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onNewGame, this));
 
     CEGUI::Window* quitGame = windows.createWindow("TaharezLook/Button", "QuitGame");
     mMenuWindow->addChild(quitGame);
     place(quitGame, QUIT_BUTTON_BOX);
-    quitGame->setText("Quit");
+    quitGame->setText(_("Quit"));
     quitGame->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onQuit, this));
 
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
@@ -186,15 +188,15 @@ void Game::init_GUI()
     // clang-format off
     static const HudWindow HUD[] = {
         {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, {0.82f, 0, 0.18f, 0.05f},
-         "Level:     Score:", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
+         N_("Level:     Score:"), nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, {0, 0.2f, 0.25f, 0.25f},
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, {0, 0, 0.2f, 0.05f},
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, {0.45f, 0, 0.15f, 0.2f},
-         "0", "Time Left", nullptr, CEGUI::Sizef(150, 100)},
+         "0", N_("Time Left"), nullptr, CEGUI::Sizef(150, 100)},
         {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.82f, 0.1f, 0.18f, 0.05f},
-         "High Score: ", nullptr, HUD_FONT, KEEP_RESOLUTION},
+         N_("High Score: "), nullptr, HUD_FONT, KEEP_RESOLUTION},
         {"clock", "TaharezLook/Editbox", &Game::mClockWindow, {0.45f, 0.2f, 0.15f, 0.05f},
          "", nullptr, HUD_FONT, KEEP_RESOLUTION},
     };
@@ -212,7 +214,7 @@ void Game::init_GUI()
     mGuiRoot->addChild(mSettingsButton);
     place(mSettingsButton, SETTINGS_BUTTON_BOX);
     mSettingsButton->setFont(GUI_FONT);
-    mSettingsButton->setText("Settings");
+    mSettingsButton->setText(_("Settings"));
     mSettingsButton->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onSettings, this));
     mSettingsPanel = std::make_unique<SettingsPanel>(
         mGuiRoot, GUI_FONT,

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "Translation.h"
+
 // Set as the program is loaded, before anything of the game runs.
 const std::chrono::system_clock::time_point Game::PROGRAM_LOADED = std::chrono::system_clock::now();
 
@@ -26,7 +28,7 @@ void Game::playWithClock(int clock)
         mTimeLimits = TimeLimits(clock);
         mHighScore = loadHighScore();
     }
-    mClockWindow->setText(mTimeLimits.label());
+    mClockWindow->setText(_(mTimeLimits.label()));
     mClockWindow->setVisible(*mTimeLimits.label() != '\0');
 }
 

@@ -241,9 +241,9 @@ std::string Game::controlName(ControlBindings::Action action, bool pad) const
 {
     const int button = mControls.button(action);
     if (pad && button != ControlBindings::NO_BUTTON)
-        return ControlBindings::buttonName(button);
+        return ControlTexts::button(button);
     if (pad && action == ControlBindings::CHARGE)
-        return ControlBindings::buttonName(Gamepads::RIGHT_TRIGGER);
+        return ControlTexts::button(Gamepads::RIGHT_TRIGGER);
     const OIS::KeyCode key = mControls.key(action);
     return ControlBindings::keyName(key, keyLabel(key));
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "Translation.h"
+
 namespace {
 const float BONUS_SECONDS = 2.0f;
 // A pad's pulse when the newest ball first strikes a heavy barrel.
@@ -58,14 +60,14 @@ void Game::updateRules()
     const int score = mBarrelsPlaced - mShotsFired;
     const int timeLeft = static_cast<int>(mLevelTimeLimit - mLevelElapsed);
     showText(mTimeWindow, mTimeLimits.runsOut() ? std::to_string(timeLeft) : "-");
-    showText(mInfoWindow, "Level: " + std::to_string(mLevel) + "   Score: " + std::to_string(score));
+    showText(mInfoWindow, Translation::formatted(_("Level: %d   Score: %d"), mLevel, score));
 
     // The barrel list is empty only in the first call after a level was cleared.
     if (score > mHighScore && mBarrels.empty()) {
         mHighScore = score;
         logEvent(GameEvents::line(GameEvents::BEST_SCORE_RAISED, mHighScore));
     }
-    showText(mHighScoreWindow, "High Score: " + std::to_string(mHighScore));
+    showText(mHighScoreWindow, Translation::formatted(_("High Score: %d"), mHighScore));
 
     if (mTimeLimits.runsOut())
         mSound->countdown(timeLeft);

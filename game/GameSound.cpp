@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <string>
 
+#include "Translation.h"
+
 namespace {
 // Full gain from this distance in; the camera stands about 80 units from the platform's centre.
 const float REFERENCE_DISTANCE = 25;
@@ -220,7 +222,7 @@ void Game::toggleSound()
         mSoundNotice->setProperty("HorzFormatting", "CentreAligned");
         mGuiRoot->addChild(mSoundNotice);
     }
-    mSoundNotice->setText(mSound->enabled() ? "Sound on" : "Sound off");
+    mSoundNotice->setText(mSound->enabled() ? _("Sound on") : _("Sound off"));
     mSoundNotice->show();
     mSoundNoticeSeconds = NOTICE_SECONDS;
 }

@@ -6,12 +6,19 @@
 
 #include <iostream>
 #include <sstream>
+#include <string_view>
+
+#include "Translation.h"
 
 namespace {
 
 // The message box sizes itself to its longest line, in a font of about 7 pixels a character: at
 // this width it stays well inside a 1024-pixel screen.
 const std::size_t BOX_COLUMNS = 90;
+
+// The title as the player reads it, translated from the English that tools look for.
+constexpr char TITLE[] = N_("An exception has occured!");
+static_assert(std::string_view(TITLE) == kFatalErrorTitle, "the tools' title is the one translated");
 
 } // namespace
 
@@ -60,6 +67,6 @@ void reportFatalError(const std::string& report)
     std::cerr.flush();
     std::string display;
     if (displayReachable(display))
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kFatalErrorTitle, wrapText(report, BOX_COLUMNS).c_str(),
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, _(TITLE), wrapText(report, BOX_COLUMNS).c_str(),
                                  nullptr);
 }

@@ -31,11 +31,11 @@ barrels_own_display() {
 }
 
 # The Debian packages, in three sets. play: what building and playing the game needs (the
-# compiler, the libraries' -dev packages, the font the build looks for, xdpyinfo for the display
-# check). demo: what the auto-player's demo adds on a machine without a display (scripts/demo.sh).
+# compiler, the libraries' -dev packages, gettext for the translations, the font the build looks
+# for, xdpyinfo for the display check). demo: what the auto-player's demo adds on a machine without a display (scripts/demo.sh).
 # test: what the suite adds (GoogleTest, the fuzzer, X tools, the desktop file and package checkers).
 BARRELS_PLAY_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config gettext
   libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libois-dev libbullet-dev
   libopenal-dev libsndfile1-dev libasound2-dev libsdl2-dev libx11-dev libxtst-dev libxrandr-dev
   fonts-dejavu-core x11-utils

@@ -2,6 +2,7 @@
 
 #include "ControlNames.h"
 #include "Gamepads.h"
+#include "Translation.h"
 
 namespace {
 struct Member
@@ -13,19 +14,33 @@ struct Member
 
 // In the order of Action.
 const Member MEMBERS[ControlBindings::ACTIONS] = {
-    {&Settings::chargeKey, &Settings::chargeButton, "Charge and fire"},
-    {&Settings::pauseKey, &Settings::pauseButton, "Pause"},
-    {&Settings::helpKey, &Settings::helpButton, "Instructions"},
-    {&Settings::markerKey, &Settings::markerButton, "Landing marker"},
-    {&Settings::soundKey, &Settings::soundButton, "Sound on or off"},
-    {&Settings::settingsKey, &Settings::settingsButton, "Settings"},
-    {&Settings::fullScreenKey, &Settings::fullScreenButton, "Full screen"},
+    {&Settings::chargeKey, &Settings::chargeButton, N_("Charge and fire")},
+    {&Settings::pauseKey, &Settings::pauseButton, N_("Pause")},
+    {&Settings::helpKey, &Settings::helpButton, N_("Instructions")},
+    {&Settings::markerKey, &Settings::markerButton, N_("Landing marker")},
+    {&Settings::soundKey, &Settings::soundButton, N_("Sound on or off")},
+    {&Settings::settingsKey, &Settings::settingsButton, N_("Settings")},
+    {&Settings::fullScreenKey, &Settings::fullScreenButton, N_("Full screen")},
 };
 
-// In the order of Gamepads::Button.
-const char* const BUTTON_NAMES[] = {"A",          "B",           "X",          "Y",           "Back",
-                                    "Start",      "D-pad up",    "D-pad down", "D-pad left",  "D-pad right",
-                                    "left bumper", "right bumper", "left stick", "right stick", "right trigger"};
+// In the order of Gamepads::Button. Shown translated (ControlTexts), in the log as they are.
+const char* const BUTTON_NAMES[] = {
+    NC_("gamepad button", "A"),
+    NC_("gamepad button", "B"),
+    NC_("gamepad button", "X"),
+    NC_("gamepad button", "Y"),
+    NC_("gamepad button", "Back"),
+    NC_("gamepad button", "Start"),
+    NC_("gamepad button", "D-pad up"),
+    NC_("gamepad button", "D-pad down"),
+    NC_("gamepad button", "D-pad left"),
+    NC_("gamepad button", "D-pad right"),
+    NC_("gamepad button", "left bumper"),
+    NC_("gamepad button", "right bumper"),
+    NC_("gamepad button", "left stick"),
+    NC_("gamepad button", "right stick"),
+    NC_("gamepad button", "right trigger"),
+};
 
 static_assert(sizeof BUTTON_NAMES / sizeof *BUTTON_NAMES == Gamepads::BUTTON_COUNT, "a name for every button");
 // Every button but the right trigger, which always charges, has a word; and "none".

@@ -58,8 +58,9 @@ public:
     // Writes the bindings into `settings`, leaving the rest as it is.
     void store(Settings& settings) const;
 
-    // The action's key and button as the player reads them: "SPACE / A", "F2" without a button,
-    // the key named by `keyLabel` (see keyName).
+    // The action's key and button as the log has them: "SPACE / A", "F2" without a button, the
+    // key named by `keyLabel` (see keyName). The names and lines here are the English ones, for the
+    // log; ControlTexts has them as the player reads them.
     std::string shown(Action action, const std::string& keyLabel) const;
     // A key's name for the player: `label`, the keyboard layout's, or without one the name
     // settings.cfg keeps it by, in capitals.
@@ -68,7 +69,7 @@ public:
     static const char* actionName(Action action);
     // A Gamepads::Button as printed on common pads ("A", "Back", "D-pad up"); "" for none.
     static std::string buttonName(int button);
-    // The player's line for a refusal, the key or button named as `what`.
+    // The log's line for a refusal, the key or button named as `what`.
     static std::string refusal(const Result& result, const std::string& what);
 
 private:

@@ -1,5 +1,8 @@
-// The texts that name the player's controls, for the keyboard or a pad, whichever was used last.
+// The texts that name the player's controls, for the keyboard or a pad, whichever was used last, in
+// the player's language. (ControlBindings' own names stay English: the log's lines use them.)
 #pragma once
+
+#include "ControlBindings.h"
 
 #include <string>
 
@@ -9,5 +12,14 @@ namespace ControlTexts {
 std::string hint(const std::string& helpControl);
 // The instructions, naming the control that charges and fires, and how.
 std::string help(const std::string& chargeControl, bool pad, bool tapToCharge);
+
+// "Charge and fire", "Pause", ...
+std::string action(ControlBindings::Action action);
+// A pad's button as printed on common pads ("A", "Back", "D-pad up"); "" for none.
+std::string button(int button);
+// The action's key and button: "SPACE / A", "F2" without a button.
+std::string shown(const ControlBindings& bindings, ControlBindings::Action action, const std::string& keyLabel);
+// The line for a refusal, the key or button named as `what`.
+std::string refusal(const ControlBindings::Result& result, const std::string& what);
 
 } // namespace ControlTexts

@@ -1,6 +1,7 @@
 #include "SettingsPanel.h"
 
 #include "MenuLayout.h"
+#include "ControlTexts.h"
 #include "VideoMode.h"
 
 #include <CEGUI/WindowManager.h>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <string>
 #include <utility>
+
+#include "Translation.h"
 
 namespace {
 // A setting's row: a slider over whole counts of a unit (value = count × numerator / denominator, so
@@ -25,12 +28,14 @@ struct Row
     // Sliders: the values they cover, the value of a count, and how the value reads.
     const SettingRange* range;
     int numerator, denominator, decimals;
-    const char* unit;
+    const char* unit; // a printf format of the number, as text
     double Settings::*number;
     int Settings::*whole;
     bool Settings::*box;
     // A choice's name for each count.
     const char* const* choices = nullptr;
+    // A unit that names a count of things: its form for a number, in place of `unit`.
+    const char* (*countedUnit)(unsigned long count) = nullptr;
 
     bool slider() const { return !box; }
     double value(int count) const { return static_cast<double>(count) * numerator / denominator; }
@@ -54,52 +59,58 @@ struct Row
     }
 };
 
+// The pad look speed's unit, in the form for its number.
+const char* degreesASecond(unsigned long count)
+{
+    return P_("%s degree a second", "%s degrees a second", count);
+}
+
 // In the order of Charging.
 const SettingRange CHARGING_RANGE = {CHARGE_WHILE_HELD, CHARGE_BETWEEN_TAPS};
-const char* const CHARGING_CHOICES[] = {"hold", "tap to start, tap to fire"};
+const char* const CHARGING_CHOICES[] = {N_("hold"), N_("tap to start, tap to fire")};
 // In the order of LevelClock.
 const SettingRange CLOCK_RANGE = {CLOCK_AS_DESIGNED, CLOCK_NONE};
-const char* const CLOCK_CHOICES[] = {"as designed", "relaxed, 1.5 times", "none"};
+const char* const CLOCK_CHOICES[] = {N_("as designed"), N_("relaxed, 1.5 times"), N_("none")};
 // In the order of TextSize.
 const SettingRange TEXT_SIZE_RANGE = {TEXT_100, TEXT_200};
 const char* const TEXT_SIZE_CHOICES[] = {"100 %", "125 %", "150 %", "200 %"};
 
 // clang-format off
 const Row ROWS[] = {
-    {MOUSE_SENSITIVITY_ROW, "MouseSensitivity", "Mouse sensitivity", &MOUSE_SENSITIVITY_RANGE, 1, 100, 2, " degrees a count",
+    {MOUSE_SENSITIVITY_ROW, "MouseSensitivity", N_("Mouse sensitivity"), &MOUSE_SENSITIVITY_RANGE, 1, 100, 2, N_("%s degrees a count"),
      &Settings::mouseSensitivity, nullptr, nullptr},
-    {PAD_LOOK_SPEED_ROW, "PadLookSpeed", "Pad look speed", &PAD_LOOK_SPEED_RANGE, 10, 1, 0, " degrees a second",
-     &Settings::padLookSpeed, nullptr, nullptr},
-    {INVERT_LOOK_ROW, "InvertLook", "Invert vertical look", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::invertLook},
-    {VOLUME_ROW, "Volume", "Volume", &VOLUME_RANGE, 5, 1, 0, " %", nullptr, &Settings::volume, nullptr},
-    {RUMBLE_ROW, "Rumble", "Pad rumble", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::rumble},
-    {LANDING_MARKER_ROW, "LandingMarker", "Landing marker at start", nullptr, 0, 0, 0, "", nullptr, nullptr,
+    {PAD_LOOK_SPEED_ROW, "PadLookSpeed", N_("Pad look speed"), &PAD_LOOK_SPEED_RANGE, 10, 1, 0, "",
+     &Settings::padLookSpeed, nullptr, nullptr, nullptr, degreesASecond},
+    {INVERT_LOOK_ROW, "InvertLook", N_("Invert vertical look"), nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::invertLook},
+    {VOLUME_ROW, "Volume", N_("Volume"), &VOLUME_RANGE, 5, 1, 0, N_("%s %%"), nullptr, &Settings::volume, nullptr},
+    {RUMBLE_ROW, "Rumble", N_("Pad rumble"), nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::rumble},
+    {LANDING_MARKER_ROW, "LandingMarker", N_("Landing marker at start"), nullptr, 0, 0, 0, "", nullptr, nullptr,
      &Settings::landingMarker},
-    {STATISTICS_ROW, "Statistics", "Statistics overlay", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::statistics},
-    {FULL_SCREEN_ROW, "FullScreen", "Full screen", nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::fullScreen},
-    {ASK_DISPLAY_ROW, "AskDisplay", "Ask for display settings at start", nullptr, 0, 0, 0, "", nullptr, nullptr,
+    {STATISTICS_ROW, "Statistics", N_("Statistics overlay"), nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::statistics},
+    {FULL_SCREEN_ROW, "FullScreen", N_("Full screen"), nullptr, 0, 0, 0, "", nullptr, nullptr, &Settings::fullScreen},
+    {ASK_DISPLAY_ROW, "AskDisplay", N_("Ask for display settings at start"), nullptr, 0, 0, 0, "", nullptr, nullptr,
      &Settings::askDisplaySettings},
-    {CHARGING_ROW, "Charging", "Charging", &CHARGING_RANGE, 1, 1, 0, "", nullptr, &Settings::charging, nullptr,
+    {CHARGING_ROW, "Charging", N_("Charging"), &CHARGING_RANGE, 1, 1, 0, "", nullptr, &Settings::charging, nullptr,
      CHARGING_CHOICES},
-    {TIME_LIMITS_ROW, "TimeLimits", "Time limits", &CLOCK_RANGE, 1, 1, 0, "", nullptr, &Settings::timeLimits, nullptr,
+    {TIME_LIMITS_ROW, "TimeLimits", N_("Time limits"), &CLOCK_RANGE, 1, 1, 0, "", nullptr, &Settings::timeLimits, nullptr,
      CLOCK_CHOICES},
-    {BARREL_MARKINGS_ROW, "BarrelMarkings", "Barrel markings", nullptr, 0, 0, 0, "", nullptr, nullptr,
+    {BARREL_MARKINGS_ROW, "BarrelMarkings", N_("Barrel markings"), nullptr, 0, 0, 0, "", nullptr, nullptr,
      &Settings::barrelMarkings},
-    {TEXT_SIZE_ROW, "TextSize", "Text size", &TEXT_SIZE_RANGE, 1, 1, 0, "", nullptr, &Settings::textSize, nullptr,
+    {TEXT_SIZE_ROW, "TextSize", N_("Text size"), &TEXT_SIZE_RANGE, 1, 1, 0, "", nullptr, &Settings::textSize, nullptr,
      TEXT_SIZE_CHOICES},
 };
 
-const char* const TAB_NAMES[SETTINGS_PAGES] = {"Game", "Display", "Accessibility", "Controls"};
-const char* const WAITING_TEXT = "Press a key or pad button";
-const char* const RESET_CONTROLS_TEXT = "Reset controls";
+const char* const TAB_NAMES[SETTINGS_PAGES] = {N_("Game"), N_("Display"), N_("Accessibility"), N_("Controls")};
+const char* const WAITING_TEXT = N_("Press a key or pad button");
+const char* const RESET_CONTROLS_TEXT = N_("Reset controls");
 // The page shown: its tab's text in a colour of its own, apart from the focus mark's.
 const char* const SHOWN_TAB_COLOUR = "FF70C8FF";
 
 // The display's own rows: sliders over the render system's lists, and a box.
-const char* const VIDEO_MODE_CAPTION = "Video mode";
-const char* const VERTICAL_SYNC_CAPTION = "Vertical sync";
-const char* const ANTI_ALIASING_CAPTION = "Anti-aliasing";
-const char* const AT_NEXT_START = " (from the next start)";
+const char* const VIDEO_MODE_CAPTION = N_("Video mode");
+const char* const VERTICAL_SYNC_CAPTION = N_("Vertical sync");
+const char* const ANTI_ALIASING_CAPTION = N_("Anti-aliasing");
+const char* const AT_NEXT_START = N_(" (from the next start)");
 // clang-format on
 
 void place(CEGUI::Window* window, const GuiBox& box)
@@ -112,10 +123,13 @@ void place(CEGUI::Window* window, const GuiBox& box)
 std::string caption(const Row& row, double value)
 {
     if (row.choices)
-        return std::string(row.caption) + ": " + row.choices[row.count(value)];
+        return Translation::formatted(_("%s: %s"), _(row.caption), _(row.choices[row.count(value)]));
     char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, row.decimals);
-    return std::string(row.caption) + ": " + std::string(digits, written.ptr) + row.unit;
+    const auto written = std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, row.decimals);
+    *written.ptr = '\0';
+    const char* unit = row.countedUnit ? row.countedUnit(static_cast<unsigned long>(std::lround(value))) : _(row.unit);
+    // TRANSLATORS: a setting's name and its value.
+    return Translation::formatted(_("%s: %s"), _(row.caption), Translation::formatted(unit, digits).c_str());
 }
 
 // "1024 x 768", whatever else the render system writes after the size.
@@ -123,14 +137,16 @@ std::string modeCaption(const std::string& mode)
 {
     unsigned int width = 0, height = 0;
     if (!videoModeSize(mode, width, height))
-        return std::string(VIDEO_MODE_CAPTION) + ": " + mode;
-    return std::string(VIDEO_MODE_CAPTION) + ": " + std::to_string(width) + " x " + std::to_string(height);
+        return Translation::formatted(_("%s: %s"), _(VIDEO_MODE_CAPTION), mode.c_str());
+    return Translation::formatted(_("%s: %s"), _(VIDEO_MODE_CAPTION),
+                                  (std::to_string(width) + " x " + std::to_string(height)).c_str());
 }
 
 std::string antiAliasingCaption(const std::string& samples, bool waiting)
 {
-    return std::string(ANTI_ALIASING_CAPTION) + ": " + (samples == "0" ? std::string("off") : samples + "x") +
-           (waiting ? AT_NEXT_START : "");
+    return Translation::formatted(_("%s: %s"), _(ANTI_ALIASING_CAPTION),
+                                  (samples == "0" ? std::string(_("off")) : samples + "x").c_str()) +
+           (waiting ? _(AT_NEXT_START) : "");
 }
 
 // Where `value` stands in `list`, the first place when nowhere.
@@ -163,11 +179,11 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     mPanel->setAlwaysOnTop(true);
     mPanel->hide();
     create("TaharezLook/Label", "Title", mPanel, {0, settingsLineY(TITLE_LINE), 1, SETTINGS_LINE_HEIGHT}, font)
-        ->setText("Settings");
+        ->setText(_("Settings"));
     for (int page = 0; page < SETTINGS_PAGES; ++page) {
         CEGUI::Window* tab = create("TaharezLook/Button", CEGUI::String(TAB_NAMES[page]) + "Tab", mPanel,
                                     settingsTabBox(page), font);
-        tab->setText(TAB_NAMES[page]);
+        tab->setText(_(TAB_NAMES[page]));
         tab->setID(static_cast<CEGUI::uint>(page));
         tab->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onTab, this));
         mTabs.push_back(tab);
@@ -179,7 +195,7 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
         CEGUI::Window* label =
             create("TaharezLook/Label", CEGUI::String(name) + "Caption", mPanel, settingsCaptionBox(row), font);
         label->setProperty("HorzFormatting", "LeftAligned");
-        label->setText(text);
+        label->setText(_(text));
         mCaptions[row] = label;
     };
     // The look's slider is a vertical one only; its horizontal scroll bar serves: a position per
@@ -226,13 +242,13 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
         mControls[row] = button;
     }
     CEGUI::Window* reset = create("TaharezLook/Button", "ResetControls", mPanel, SETTINGS_RESET_BOX, font);
-    reset->setText(RESET_CONTROLS_TEXT);
+    reset->setText(_(RESET_CONTROLS_TEXT));
     reset->subscribeEvent(CEGUI::PushButton::EventClicked,
                           CEGUI::Event::Subscriber(&SettingsPanel::onResetControls, this));
     mControls[RESET_CONTROLS_ROW] = reset;
 
     CEGUI::Window* back = create("TaharezLook/Button", "Back", mPanel, SETTINGS_BACK_BOX, font);
-    back->setText("Back");
+    back->setText(_("Back"));
     back->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onBack, this));
     mControls[BACK_ROW] = back;
     showPage(GAME_PAGE);
@@ -367,8 +383,9 @@ void SettingsPanel::showControls(const Settings& settings)
     for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
         const auto which = static_cast<ControlBindings::Action>(action);
         const OIS::KeyCode key = bindings.key(which);
-        mControls[CHARGE_CONTROL_ROW + action]->setText(bindings.shown(which, mKeyLabel ? mKeyLabel(key) : ""));
-        mCaptions[CHARGE_CONTROL_ROW + action]->setText(ControlBindings::actionName(which));
+        mControls[CHARGE_CONTROL_ROW + action]->setText(
+            ControlTexts::shown(bindings, which, mKeyLabel ? mKeyLabel(key) : ""));
+        mCaptions[CHARGE_CONTROL_ROW + action]->setText(ControlTexts::action(which));
     }
 }
 
@@ -376,7 +393,7 @@ bool SettingsPanel::onControl(const CEGUI::EventArgs& args)
 {
     stopWaiting();
     mWaiting = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
-    mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(WAITING_TEXT);
+    mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(_(WAITING_TEXT));
     return true;
 }
 
@@ -394,7 +411,7 @@ std::string SettingsPanel::controlKeyPressed(OIS::KeyCode key)
         return {};
     ControlBindings bindings(mShown);
     const ControlBindings::Result result = bindings.bindKey(static_cast<ControlBindings::Action>(mWaiting), key);
-    return bound(bindings, result, keyName(key));
+    return bound(bindings, result, keyName(key), keyName(key));
 }
 
 std::string SettingsPanel::controlButtonPressed(int button)
@@ -404,11 +421,11 @@ std::string SettingsPanel::controlButtonPressed(int button)
     ControlBindings bindings(mShown);
     const ControlBindings::Result result =
         bindings.bindButton(static_cast<ControlBindings::Action>(mWaiting), button);
-    return bound(bindings, result, ControlBindings::buttonName(button));
+    return bound(bindings, result, ControlBindings::buttonName(button), ControlTexts::button(button));
 }
 
 std::string SettingsPanel::bound(const ControlBindings& bindings, const ControlBindings::Result& result,
-                                 const std::string& what)
+                                 const std::string& what, const std::string& shownWhat)
 {
     const int row = CHARGE_CONTROL_ROW + mWaiting;
     stopWaiting();
@@ -416,9 +433,8 @@ std::string SettingsPanel::bound(const ControlBindings& bindings, const ControlB
         take(bindings);
         return {};
     }
-    const std::string refusal = ControlBindings::refusal(result, what);
-    mCaptions[row]->setText(refusal);
-    return refusal;
+    mCaptions[row]->setText(ControlTexts::refusal(result, shownWhat));
+    return ControlBindings::refusal(result, what);
 }
 
 void SettingsPanel::take(const ControlBindings& bindings)

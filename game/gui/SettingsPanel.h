@@ -60,7 +60,7 @@ public:
     bool waitingForControl() const { return mWaiting >= 0; }
     // The ControlBindings::Action waited for, -1 when none is.
     int waitingFor() const { return mWaiting; }
-    // Each gives the refusal's line, or nothing when it bound or nothing waited.
+    // Each gives the refusal's line for the log, or nothing when it bound or nothing waited.
     std::string controlKeyPressed(OIS::KeyCode key);
     std::string controlButtonPressed(int button);
     void stopWaiting();
@@ -86,8 +86,10 @@ private:
     // The controls' rows as `settings` binds them.
     void showControls(const Settings& settings);
     std::string keyName(OIS::KeyCode key) const;
-    // Takes a binding's outcome: the settings changed, or the refusal in the row's caption.
-    std::string bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what);
+    // Takes a binding's outcome: the settings changed, or the refusal in the row's caption (naming
+    // `shownWhat`); gives the refusal's line for the log (naming `what`).
+    std::string bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what,
+                      const std::string& shownWhat);
     // The player's new bindings, passed on as a change of the settings.
     void take(const ControlBindings& bindings);
 

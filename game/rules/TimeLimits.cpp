@@ -1,10 +1,11 @@
 #include "TimeLimits.h"
 
 #include "HighScoreFile.h"
+#include "Translation.h"
 
 namespace {
 // Each LevelClock, in its order: how long a level lasts against its layout's time, the file of its
-// best score, and what the heads-up display says of it.
+// best score, and what the heads-up display says of it (translated where it is shown).
 struct Clock
 {
     double factor;
@@ -13,8 +14,8 @@ struct Clock
 };
 const Clock CLOCKS[] = {
     {1.0, HighScoreFile::NAME, ""},
-    {1.5, "high-relaxed.score", "Relaxed clock"},
-    {1.0, "high-untimed.score", "No time limit"},
+    {1.5, "high-relaxed.score", N_("Relaxed clock")},
+    {1.0, "high-untimed.score", N_("No time limit")},
 };
 }
 

@@ -19,6 +19,9 @@ e2e_begin() {
   source "$E2E_LIB_DIR/../../scripts/deps.sh"
   [ -n "${E2E_SCREEN:-}" ] && BARRELS_XVFB_SERVER_ARGS="-screen 0 $E2E_SCREEN -noreset"
   barrels_own_display "$@"
+  # The game speaks English here whatever locale the suite runs under: the checks read its English
+  # texts. A test of a language sets LANGUAGE for the game itself.
+  export LANGUAGE=en
   # Defined once, in the game's and the auto-player's headers: where the dialog's and the menu's
   # buttons are, the window titles, and the lines the game writes to its log (printf formats).
   local facts

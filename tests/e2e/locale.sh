@@ -11,6 +11,8 @@ BARRELS=$(realpath "$1") RUN_DIR=$(realpath "$2") CLOSE_WINDOW=$(realpath "$3")
 # Only a row's own variables reach the game, whatever locale ctest runs under; the tools here read
 # and print their numbers in C.
 unset LANG LANGUAGE $(compgen -e | grep '^LC_')
+# Numbers, not words: the game's texts stay English under each row's locale.
+export LANGUAGE=en
 
 # The comma locales are built from the sources in the `locales` package, into a folder of our own
 # that LOCPATH names: nothing to install, no root.

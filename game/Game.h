@@ -120,6 +120,9 @@ public:
     void init_GUI();
     // The GUI lays itself out for the window's new size once it has stopped changing (updateGuiSize, GameGuiSize.cpp).
     void windowResized(Ogre::RenderWindow* window) override;
+    // The heads-up boxes laid out again to hold their texts, whenever a text, a font or the window's size
+    // changes.
+    void layOutHud();
     bool onNewGame(const CEGUI::EventArgs& args);
     bool onQuit(const CEGUI::EventArgs& args);
     void startGame();
@@ -302,6 +305,10 @@ private:
     void logLevelBuilt() const;
     static void logEvent(const std::string& line);
     void updateGuiSize(float seconds);
+    bool onHudChanged(const CEGUI::EventArgs& args);
+    void watchHudText(CEGUI::Window* window);
+    // A notice in the middle of the screen, in the heads-up texts' font.
+    CEGUI::Window* makeNotice(const char* name);
     // Between frameStarted and frameEnded: no GUI drawing in a frame that draws no viewport.
     void holdGuiWhileWindowHidden();
     void releaseGui();

@@ -8,6 +8,7 @@
 #include "MenuLayout.h"
 #include "SettingsPanel.h"
 #include "SteppedFont.h"
+#include "TextFit.h"
 
 #include <OgreException.h>
 #include <OgreRenderWindow.h>
@@ -59,6 +60,19 @@ const char* const HUD_FONT = "fkp-16";
 const CEGUI::Sizef HUD_FONT_RESOLUTION(420, 200);
 // A heads-up window's font keeps the native resolution it has.
 const CEGUI::Sizef KEEP_RESOLUTION(0, 0);
+
+// The heads-up boxes as designed, fractions of the window: the hint and the help below it at the
+// left, the time and the clock below it in the middle, the level and score and the best score below
+// them at the right, and a notice in the middle. Each grows to hold its text, from the side it
+// stands at; the hint and the boxes at the right are wide enough for their longest texts in the
+// smallest window played (800 x 600).
+const GuiBox HINT_BOX = {0, 0, 0.2f, 0.05f};
+const GuiBox HELP_BOX = {0, 0.2f, 0.25f, 0.25f};
+const GuiBox TIME_BOX = {0.45f, 0, 0.15f, 0.2f};
+const GuiBox CLOCK_BOX = {0.45f, 0.2f, 0.15f, 0.05f};
+const GuiBox INFO_BOX = {0.82f, 0, 0.18f, 0.05f};
+const GuiBox HIGH_SCORE_BOX = {0.82f, 0.1f, 0.18f, 0.05f};
+const GuiBox NOTICE_BOX = {0.4f, 0.3f, 0.2f, 0.06f};
 
 // A heads-up window: a box of text the player reads but cannot edit, hidden until a game starts.
 // A multi-line box wraps its words.
@@ -177,26 +191,29 @@ void Game::init_GUI()
     mChargeBar->hide();
     gui.getRootWindow()->addChild(mChargeBar);
 
-    // The heads-up windows, in the order they are made. The hint and the boxes at the right are wide
-    // enough for their longest texts in the smallest window played (800 x 600).
+    // The heads-up windows, in the order they are made.
     // clang-format off
     static const HudWindow HUD[] = {
-        {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, {0.82f, 0, 0.18f, 0.05f},
+        {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, INFO_BOX,
          "Level:     Score:", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, {0, 0.2f, 0.25f, 0.25f},
+        {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, HELP_BOX,
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, {0, 0, 0.2f, 0.05f},
+        {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, HINT_BOX,
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, {0.45f, 0, 0.15f, 0.2f},
+        {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, TIME_BOX,
          "0", "Time Left", nullptr, CEGUI::Sizef(150, 100)},
-        {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.82f, 0.1f, 0.18f, 0.05f},
+        {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, HIGH_SCORE_BOX,
          "High Score: ", nullptr, HUD_FONT, KEEP_RESOLUTION},
-        {"clock", "TaharezLook/Editbox", &Game::mClockWindow, {0.45f, 0.2f, 0.15f, 0.05f},
+        {"clock", "TaharezLook/Editbox", &Game::mClockWindow, CLOCK_BOX,
          "", nullptr, HUD_FONT, KEEP_RESOLUTION},
     };
     // clang-format on
-    for (const HudWindow& row : HUD)
+    for (const HudWindow& row : HUD) {
         this->*row.member = makeHudWindow(row, mGuiRoot);
+        watchHudText(this->*row.member);
+    }
+    // A new window size lays the boxes out again.
+    mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
 
     // With its native resolution set (by the time counter), the default font is scaled from here on
     // in steps, each made when a window size first needs it. (Making them all at start stalls the
@@ -219,6 +236,45 @@ void Game::init_GUI()
     showControlNames();
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})
         mMenuFocus.add(button);
+    layOutHud();
+}
+
+void Game::watchHudText(CEGUI::Window* window)
+{
+    window->subscribeEvent(CEGUI::Window::EventTextChanged, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
+    window->subscribeEvent(CEGUI::Window::EventFontChanged, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
+}
+
+bool Game::onHudChanged(const CEGUI::EventArgs&)
+{
+    layOutHud();
+    return true;
+}
+
+void Game::layOutHud()
+{
+    // Not while the windows are being made.
+    if (!mClockWindow)
+        return;
+    using TextFit::Side;
+    const CEGUI::Rectf time = TextFit::fitLine(*mTimeWindow, TIME_BOX, Side::CENTRE);
+    TextFit::fitLine(*mClockWindow, CLOCK_BOX, Side::CENTRE, time.bottom());
+    const CEGUI::Rectf info = TextFit::fitLine(*mInfoWindow, INFO_BOX, Side::RIGHT);
+    TextFit::fitLine(*mHighScoreWindow, HIGH_SCORE_BOX, Side::RIGHT, info.bottom());
+    const CEGUI::Rectf hint = TextFit::fitLine(*mHelpHintWindow, HINT_BOX, Side::LEFT);
+    TextFit::fitLines(*static_cast<CEGUI::MultiLineEditbox*>(mHelpWindow), HELP_BOX, 0, hint.bottom());
+    if (mSoundNotice)
+        TextFit::fitLine(*mSoundNotice, NOTICE_BOX, Side::CENTRE);
+}
+
+CEGUI::Window* Game::makeNotice(const char* name)
+{
+    CEGUI::Window* notice = CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/StaticText", name);
+    notice->setProperty("HorzFormatting", "CentreAligned");
+    notice->setFont(HUD_FONT);
+    mGuiRoot->addChild(notice);
+    watchHudText(notice);
+    return notice;
 }
 
 bool Game::onNewGame(const CEGUI::EventArgs&)

@@ -1,0 +1,77 @@
+#include "TextFit.h"
+
+#include <CEGUI/Font.h>
+#include <CEGUI/falagard/WidgetLookManager.h>
+#include <CEGUI/widgets/MultiLineEditbox.h>
+
+#include <algorithm>
+
+namespace {
+// Beyond the look's frame: room for an edit box's caret after the text, and a pixel of air.
+const float CARET_ROOM = 6;
+
+// The frame the window's look draws around its text: the window less the area its text is drawn in,
+// where the look names one.
+CEGUI::Sizef frameOf(const CEGUI::Window& window)
+{
+    const CEGUI::WidgetLookFeel& look = CEGUI::WidgetLookManager::getSingleton().getWidgetLook(window.getLookNFeel());
+    for (const char* area : {"TextArea", "WithFrameTextRenderArea"}) {
+        if (look.isNamedAreaDefined(area)) {
+            const CEGUI::Rectf text = look.getNamedArea(area).getArea().getPixelRect(window);
+            return window.getPixelSize() - text.getSize();
+        }
+    }
+    return CEGUI::Sizef(0, 0);
+}
+
+// Lays `window` out as `box` with `width` and `height` pixels, `left` pixels left of the box's own
+// place and `top` pixels down.
+CEGUI::Rectf place(CEGUI::Window& window, const GuiBox& box, float left, float top, float width, float height)
+{
+    const CEGUI::Sizef parent = window.getParentPixelSize();
+    const float x = box.x * parent.d_width, y = box.y * parent.d_height;
+    window.setArea(CEGUI::UDim(box.x, -left), CEGUI::UDim(box.y, std::max(0.0f, top - y)),
+                   CEGUI::UDim(box.width, width - box.width * parent.d_width),
+                   CEGUI::UDim(box.height, height - box.height * parent.d_height));
+    return CEGUI::Rectf(CEGUI::Vector2f(x - left, std::max(y, top)), CEGUI::Sizef(width, height));
+}
+}
+
+namespace TextFit {
+
+CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float top)
+{
+    const CEGUI::Sizef parent = window.getParentPixelSize();
+    const CEGUI::Sizef design(box.width * parent.d_width, box.height * parent.d_height);
+    const CEGUI::Font* font = window.getFont();
+    const CEGUI::Sizef frame = frameOf(window);
+    float width = design.d_width, height = design.d_height;
+    if (font) {
+        width = std::max(width, font->getTextExtent(window.getText()) + frame.d_width + CARET_ROOM);
+        height = std::max(height, font->getFontHeight() + frame.d_height);
+    }
+    const float grown = width - design.d_width;
+    const float left = side == Side::LEFT ? 0 : side == Side::CENTRE ? grown / 2 : grown;
+    return place(window, box, left, top, width, height);
+}
+
+CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float width, float top)
+{
+    const CEGUI::Sizef parent = window.getParentPixelSize();
+    const CEGUI::Sizef design(box.width * parent.d_width, box.height * parent.d_height);
+    width = std::max(width, design.d_width);
+    CEGUI::Rectf area = place(window, box, 0, top, width, design.d_height);
+    const CEGUI::Font* font = window.getFont();
+    if (!font)
+        return area;
+    // The box wraps its lines again at each size; the second time without the scroll bar that too
+    // short a box showed, whose room the lines then take.
+    for (int pass = 0; pass < 2; ++pass) {
+        const float frame = window.getPixelSize().d_height - window.getTextRenderArea().getHeight();
+        const float lines = static_cast<float>(window.getFormattedLines().size()) * font->getLineSpacing();
+        area = place(window, box, 0, top, width, std::max(design.d_height, lines + frame));
+    }
+    return area;
+}
+
+} // namespace TextFit

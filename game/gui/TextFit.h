@@ -1,0 +1,32 @@
+// Boxes that grow to hold their texts.
+#pragma once
+
+#include "MenuLayout.h"
+
+#include <CEGUI/Rect.h>
+
+namespace CEGUI {
+class MultiLineEditbox;
+class Window;
+}
+
+namespace TextFit {
+
+// The side a box keeps when it grows wider than its design.
+enum class Side
+{
+    LEFT,
+    CENTRE,
+    RIGHT
+};
+
+// Lays `window` out in `box` (fractions of its parent), widened from `side` and deepened downwards as
+// far as its line of text needs, and lowered to `top` pixels where that is lower. At the design's
+// size the offsets stay zero. Its area in its parent's pixels.
+CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float top = 0);
+
+// Lays a box of wrapped lines out from `box`: at least `width` pixels wide, as deep as its lines need,
+// and lowered to `top` pixels where that is lower.
+CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float width, float top = 0);
+
+} // namespace TextFit

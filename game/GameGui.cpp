@@ -58,6 +58,9 @@ void setFontNativeResolution(const CEGUI::Window* window, const CEGUI::Sizef& re
 // The heads-up texts' font, and the native resolution the design gives it.
 const char* const HUD_FONT = "fkp-16";
 const CEGUI::Sizef HUD_FONT_RESOLUTION(420, 200);
+// The font's own size is the help's; the heads-up lines are drawn a point larger, 9 points, so that
+// their capitals stand 9 pixels tall.
+const float HUD_LINE_SCALE = 9.0f / 8;
 // A heads-up window's font keeps the native resolution it has.
 const CEGUI::Sizef KEEP_RESOLUTION(0, 0);
 
@@ -212,6 +215,8 @@ void Game::init_GUI()
         this->*row.member = makeHudWindow(row, mGuiRoot);
         watchHudText(this->*row.member);
     }
+    for (CEGUI::Window* line : {mInfoWindow, mHelpHintWindow, mHighScoreWindow, mClockWindow})
+        line->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE));
     // A new window size lays the boxes out again.
     mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
 
@@ -271,7 +276,7 @@ CEGUI::Window* Game::makeNotice(const char* name)
 {
     CEGUI::Window* notice = CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/StaticText", name);
     notice->setProperty("HorzFormatting", "CentreAligned");
-    notice->setFont(HUD_FONT);
+    notice->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE));
     mGuiRoot->addChild(notice);
     watchHudText(notice);
     return notice;

@@ -1,14 +1,17 @@
 #include "TextFit.h"
 
 #include <CEGUI/Font.h>
+#include <CEGUI/FontManager.h>
+#include <CEGUI/PropertyHelper.h>
 #include <CEGUI/falagard/WidgetLookManager.h>
 #include <CEGUI/widgets/MultiLineEditbox.h>
 
 #include <algorithm>
 
 namespace {
-// Beyond the look's frame: room for an edit box's caret after the text, and a pixel of air.
-const float CARET_ROOM = 6;
+// Beyond the look's frame: room for an edit box's caret after the text (the look's is 4 pixels wide),
+// should the box take the focus.
+const float CARET_ROOM = 4;
 
 // The frame the window's look draws around its text: the window less the area its text is drawn in,
 // where the look names one.
@@ -38,6 +41,21 @@ CEGUI::Rectf place(CEGUI::Window& window, const GuiBox& box, float left, float t
 }
 
 namespace TextFit {
+
+CEGUI::Font& fontAt(const CEGUI::String& design, float scale)
+{
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    CEGUI::Font& base = fonts.get(design);
+    if (scale == 1)
+        return base;
+    const float points = CEGUI::PropertyHelper<float>::fromString(base.getProperty("PointSize")) * scale;
+    const CEGUI::String name = design + "@" + CEGUI::PropertyHelper<float>::toString(points) + "pt";
+    if (fonts.isDefined(name))
+        return fonts.get(name);
+    return fonts.createFreeTypeFont(name, points,
+                                    CEGUI::PropertyHelper<bool>::fromString(base.getProperty("Antialiased")),
+                                    base.getFileName(), "", CEGUI::ASM_Disabled, base.getNativeResolution());
+}
 
 CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float top)
 {

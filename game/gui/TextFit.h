@@ -1,16 +1,23 @@
-// Boxes that grow to hold their texts.
+// Texts at sizes of their own, in boxes that grow to hold them.
 #pragma once
 
 #include "MenuLayout.h"
 
 #include <CEGUI/Rect.h>
+#include <CEGUI/String.h>
 
 namespace CEGUI {
+class Font;
 class MultiLineEditbox;
 class Window;
 }
 
 namespace TextFit {
+
+// The loaded font `design` drawn `scale` times as large, at a fixed size: itself at 1, otherwise a
+// twin named "<design>@<points>pt", made on first use and kept. Only for fonts of a few points, not
+// scaled with the window: a twin draws all its glyphs at its first use, in one frame.
+CEGUI::Font& fontAt(const CEGUI::String& design, float scale);
 
 // The side a box keeps when it grows wider than its design.
 enum class Side

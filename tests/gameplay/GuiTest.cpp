@@ -327,9 +327,9 @@ TEST_F(GameplayTest, AGuiThatCannotStartIsAnEngineErrorNamingInitGui)
 }
 
 namespace {
-// The frame an edit box's look draws around its text, with the caret's room after it, and a static
-// text's frame.
-const CEGUI::Sizef EDIT_FRAME(12, 6);
+// The frame an edit box's look draws around its text, 3 pixels a side, with its caret's 4 after it,
+// and a static text's frame.
+const CEGUI::Sizef EDIT_FRAME(10, 6);
 const CEGUI::Sizef STATIC_FRAME(10, 10);
 
 // A text shown whole in its box, and the box inside the window: the text's line within the box less

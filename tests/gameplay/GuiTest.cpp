@@ -8,12 +8,15 @@
 #include <OgreSceneManager.h>
 #include <OgreTextureManager.h>
 
+#include <CEGUI/BasicImage.h>
 #include <CEGUI/Font.h>
+#include <CEGUI/FontGlyph.h>
 #include <CEGUI/FontManager.h>
 #include <CEGUI/GUIContext.h>
 #include <CEGUI/MouseCursor.h>
 #include <CEGUI/PropertyHelper.h>
 #include <CEGUI/System.h>
+#include <CEGUI/Texture.h>
 #include <CEGUI/widgets/Editbox.h>
 #include <CEGUI/widgets/MultiLineEditbox.h>
 #include <CEGUI/widgets/ProgressBar.h>
@@ -211,8 +214,27 @@ TEST_F(GameplayTest, NewFromThePauseMenuRestartsLevelOneAndKeepsTheBestScore)
     EXPECT_TRUE(g.mRemovedBarrels.empty());
 }
 
+namespace {
+// Whether a glyph's image lies within its texture: where the texture is too narrow for it, its rows
+// wrap into a garbled block (the library keeps the image's area to itself).
+struct GlyphImage : CEGUI::BasicImage
+{
+    static bool whole(const CEGUI::Font& font, CEGUI::utf32 code)
+    {
+        const CEGUI::FontGlyph* glyph = font.getGlyphData(code);
+        const auto* image = glyph ? static_cast<const CEGUI::BasicImage*>(glyph->getImage()) : nullptr;
+        if (!image)
+            return true;
+        const CEGUI::Rectf& area = image->*(&GlyphImage::d_area);
+        const CEGUI::Sizef texture = (image->*(&GlyphImage::d_texture))->getSize();
+        return area.right() <= texture.d_width && area.bottom() <= texture.d_height;
+    }
+};
+}
+
 // Each size step's font is made once and then reused; a window taken through every size makes a
-// bounded number of them, each within half a step of the library's own scaling (to the bounds).
+// bounded number of them, each within half a step of the library's own scaling (to the bounds), with
+// every glyph the game shows whole.
 TEST_F(GameplayTest, TheDefaultFontIsMadeOncePerSizeStep)
 {
     SteppedFont& font = *game().mGuiFont;
@@ -225,7 +247,10 @@ TEST_F(GameplayTest, TheDefaultFontIsMadeOncePerSizeStep)
             font.make(false, none, none);
         CEGUI::Font& fitted = font.fit(display);
         EXPECT_EQ(&fitted, &font.fit(display)) << "the same size again at height " << height;
-        made.insert(&fitted);
+        if (made.insert(&fitted).second) {
+            for (CEGUI::utf32 code = ' '; code < 256; ++code)
+                EXPECT_TRUE(GlyphImage::whole(fitted, code)) << "glyph " << code << " of " << fitted.getName();
+        }
         const float designed = std::clamp(10 * height / 100, 10 * SteppedFont::stepScale(SteppedFont::MIN_STEP),
                                           10 * SteppedFont::stepScale(SteppedFont::MAX_STEP));
         EXPECT_NEAR(designed, pointSize(fitted), designed * HALF_STEP) << "at height " << height;

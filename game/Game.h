@@ -123,6 +123,9 @@ public:
     // The heads-up boxes laid out again to hold their texts, whenever a text, a font or the window's size
     // changes.
     void layOutHud();
+    // The GUI's texts at the player's text size (a TEXT_SIZE_PERCENT), the menu and the settings panel
+    // grown with them.
+    void applyTextSize(int percent);
     bool onNewGame(const CEGUI::EventArgs& args);
     bool onQuit(const CEGUI::EventArgs& args);
     void startGame();
@@ -306,6 +309,8 @@ private:
     static void logEvent(const std::string& line);
     void updateGuiSize(float seconds);
     bool onHudChanged(const CEGUI::EventArgs& args);
+    void layOutMenu();
+    bool onMenuChanged(const CEGUI::EventArgs& args);
     void watchHudText(CEGUI::Window* window);
     // A notice in the middle of the screen, in the heads-up texts' font.
     CEGUI::Window* makeNotice(const char* name);
@@ -328,4 +333,6 @@ private:
     // (updateGuiSize, GameGuiSize.cpp).
     bool mFontsAhead = false;
     bool mGuiHeld = false;
+    // The player's text size, as a share of the design's.
+    float mTextScale = 1;
 };

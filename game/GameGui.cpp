@@ -31,6 +31,7 @@
 #include <CEGUI/widgets/ProgressBar.h>
 #include <CEGUI/widgets/PushButton.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -76,6 +77,8 @@ const GuiBox CLOCK_BOX = {0.45f, 0.2f, 0.15f, 0.05f};
 const GuiBox INFO_BOX = {0.82f, 0, 0.18f, 0.05f};
 const GuiBox HIGH_SCORE_BOX = {0.82f, 0.1f, 0.18f, 0.05f};
 const GuiBox NOTICE_BOX = {0.4f, 0.3f, 0.2f, 0.06f};
+// Pixels between boxes side by side.
+const float HUD_GAP = 8;
 
 // A heads-up window: a box of text the player reads but cannot edit, hidden until a game starts.
 // A multi-line box wraps its words.
@@ -170,6 +173,8 @@ void Game::init_GUI()
     mMenuWindow = windows.createWindow("TaharezLook/StaticImage", "Background");
     sheet->addChild(mMenuWindow);
     place(mMenuWindow, MENU_BOX);
+    // Over the heads-up boxes, which a game paused leaves in place: at a large text size they reach it.
+    mMenuWindow->setAlwaysOnTop(true);
 
     CEGUI::Window* newGame = windows.createWindow("TaharezLook/Button", "NewGame");
     mMenuWindow->addChild(newGame);
@@ -215,8 +220,6 @@ void Game::init_GUI()
         this->*row.member = makeHudWindow(row, mGuiRoot);
         watchHudText(this->*row.member);
     }
-    for (CEGUI::Window* line : {mInfoWindow, mHelpHintWindow, mHighScoreWindow, mClockWindow})
-        line->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE));
     // A new window size lays the boxes out again.
     mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
 
@@ -231,6 +234,7 @@ void Game::init_GUI()
     place(mSettingsButton, SETTINGS_BUTTON_BOX);
     mSettingsButton->setFont(GUI_FONT);
     mSettingsButton->setText("Settings");
+    mSettingsButton->setAlwaysOnTop(true);
     mSettingsButton->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onSettings, this));
     mSettingsPanel = std::make_unique<SettingsPanel>(
         mGuiRoot, GUI_FONT,
@@ -241,6 +245,10 @@ void Game::init_GUI()
     showControlNames();
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})
         mMenuFocus.add(button);
+    // The menu too, and whenever its buttons' font takes another step.
+    for (CEGUI::Window* button : {newGame, quitGame})
+        button->subscribeEvent(CEGUI::Window::EventFontChanged, CEGUI::Event::Subscriber(&Game::onMenuChanged, this));
+    mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onMenuChanged, this));
     layOutHud();
 }
 
@@ -262,21 +270,72 @@ void Game::layOutHud()
     if (!mClockWindow)
         return;
     using TextFit::Side;
-    const CEGUI::Rectf time = TextFit::fitLine(*mTimeWindow, TIME_BOX, Side::CENTRE);
-    TextFit::fitLine(*mClockWindow, CLOCK_BOX, Side::CENTRE, time.bottom());
+    const CEGUI::Rectf hint = TextFit::fitLine(*mHelpHintWindow, HINT_BOX, Side::LEFT);
     const CEGUI::Rectf info = TextFit::fitLine(*mInfoWindow, INFO_BOX, Side::RIGHT);
     TextFit::fitLine(*mHighScoreWindow, HIGH_SCORE_BOX, Side::RIGHT, info.bottom());
-    const CEGUI::Rectf hint = TextFit::fitLine(*mHelpHintWindow, HINT_BOX, Side::LEFT);
-    TextFit::fitLines(*static_cast<CEGUI::MultiLineEditbox*>(mHelpWindow), HELP_BOX, 0, hint.bottom());
+    // The time goes below the hint or the level and score where they reach it.
+    CEGUI::Rectf time = TextFit::fitLine(*mTimeWindow, TIME_BOX, Side::CENTRE);
+    if (hint.right() + HUD_GAP > time.left() || info.left() - HUD_GAP < time.right())
+        time = TextFit::fitLine(*mTimeWindow, TIME_BOX, Side::CENTRE, std::max(hint.bottom(), info.bottom()));
+    const CEGUI::Rectf clock = TextFit::fitLine(*mClockWindow, CLOCK_BOX, Side::CENTRE, time.bottom());
+    // The help's lines widen with their text as far as the boxes in the middle leave room.
+    const float width = mGuiRoot->getPixelSize().d_width;
+    const float room = std::min({time.left(), clock.left(), NOTICE_BOX.x * width}) - HUD_GAP;
+    const float help = HELP_BOX.width * width * mTextScale;
+    TextFit::fitLines(*static_cast<CEGUI::MultiLineEditbox*>(mHelpWindow), HELP_BOX, std::min(help, room),
+                      hint.bottom());
     if (mSoundNotice)
-        TextFit::fitLine(*mSoundNotice, NOTICE_BOX, Side::CENTRE);
+        TextFit::fitLine(*mSoundNotice, NOTICE_BOX, Side::CENTRE, clock.bottom());
+}
+
+void Game::applyTextSize(int percent)
+{
+    mTextScale = static_cast<float>(percent) / 100;
+    for (CEGUI::Window* line : {mInfoWindow, mHelpHintWindow, mHighScoreWindow, mClockWindow, mSoundNotice}) {
+        if (line)
+            line->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE * mTextScale));
+    }
+    mHelpWindow->setFont(&TextFit::fontAt(HUD_FONT, mTextScale));
+    mSettingsButton->setFont(&TextFit::fontAt(GUI_FONT, mTextScale));
+    mSettingsPanel->setTextSize(percent);
+    // The large texts, the time's and the menu's, in the default font's steps: the nearest step made
+    // stands in while the one wanted is drawn, a piece a frame.
+    mGuiFont->setTextScale(mTextScale);
+    const CEGUI::Sizef display = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
+    guiContext().setDefaultFont(&mGuiFont->fit(display));
+    mFontsAhead = mFontsAhead || !mGuiFont->made(display);
+    layOutMenu();
+}
+
+void Game::layOutMenu()
+{
+    // The menu grows with the step its buttons' text is drawn at, and further where their glyphs
+    // would cross a button's edge; the Settings button with its own text, below it.
+    float scale = mGuiFont->textScale();
+    place(mMenuWindow, menuBox(scale));
+    float growth = 1;
+    for (std::size_t button = 0; button < mMenuWindow->getChildCount(); ++button)
+        growth = std::max(growth, TextFit::growth(*mMenuWindow->getChildAtIdx(button)));
+    if (growth > 1) {
+        scale *= growth;
+        place(mMenuWindow, menuBox(scale));
+    }
+    place(mSettingsButton, settingsButtonBox(scale, mTextScale));
+}
+
+bool Game::onMenuChanged(const CEGUI::EventArgs&)
+{
+    layOutMenu();
+    return true;
 }
 
 CEGUI::Window* Game::makeNotice(const char* name)
 {
     CEGUI::Window* notice = CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/StaticText", name);
     notice->setProperty("HorzFormatting", "CentreAligned");
-    notice->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE));
+    // Over the pause menu too.
+    notice->setAlwaysOnTop(true);
+    notice->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE * mTextScale));
     mGuiRoot->addChild(notice);
     watchHudText(notice);
     return notice;

@@ -213,7 +213,7 @@ void SteppedFont::drawPiece(Step& step)
 
 int SteppedFont::stepFor(const CEGUI::Sizef& displaySize) const
 {
-    return step(scaleFor(mMode, displaySize, mNativeResolution));
+    return std::clamp(step(scaleFor(mMode, displaySize, mNativeResolution)) + mTextSteps, MIN_STEP, MAX_STEP);
 }
 
 int SteppedFont::step(float scale)

@@ -1,12 +1,15 @@
 #include "TextFit.h"
 
 #include <CEGUI/Font.h>
+#include <CEGUI/FontGlyph.h>
 #include <CEGUI/FontManager.h>
+#include <CEGUI/Image.h>
 #include <CEGUI/PropertyHelper.h>
 #include <CEGUI/falagard/WidgetLookManager.h>
 #include <CEGUI/widgets/MultiLineEditbox.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Beyond the look's frame: room for an edit box's caret after the text (the look's is 4 pixels wide),
@@ -64,13 +67,41 @@ CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float 
     const CEGUI::Font* font = window.getFont();
     const CEGUI::Sizef frame = frameOf(window);
     float width = design.d_width, height = design.d_height;
+    // Whole pixels, as the library lays windows out in.
     if (font) {
-        width = std::max(width, font->getTextExtent(window.getText()) + frame.d_width + CARET_ROOM);
-        height = std::max(height, font->getFontHeight() + frame.d_height);
+        width = std::max(width, std::ceil(font->getTextExtent(window.getText()) + frame.d_width + CARET_ROOM));
+        height = std::max(height, std::ceil(font->getFontHeight() + frame.d_height));
     }
     const float grown = width - design.d_width;
     const float left = side == Side::LEFT ? 0 : side == Side::CENTRE ? grown / 2 : grown;
     return place(window, box, left, top, width, height);
+}
+
+float growth(const CEGUI::Window& window)
+{
+    const CEGUI::Font* font = window.getFont();
+    const CEGUI::String& text = window.getText();
+    const CEGUI::Sizef size = window.getPixelSize();
+    if (!font || text.empty() || size.d_width <= 0 || size.d_height <= 0)
+        return 1;
+    // The ink's top and bottom, from the line's top.
+    float top = font->getBaseline(), bottom = top;
+    for (CEGUI::String::size_type i = 0; i < text.length(); ++i) {
+        const CEGUI::FontGlyph* glyph = font->getGlyphData(text[i]);
+        if (!glyph || !glyph->getImage())
+            continue;
+        const CEGUI::Image& image = *glyph->getImage();
+        const float y = font->getBaseline() + image.getRenderedOffset().d_y;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + image.getRenderedSize().d_height);
+    }
+    // Centred, the line's top stands (height - line) / 2 below the box's. Half a pixel over either
+    // edge looks the same; a box grown for more gets a pixel to spare, as the library lays windows out
+    // in whole pixels.
+    const float line = font->getLineSpacing();
+    const float ink = std::max(2 * bottom - line, line - 2 * top);
+    const float height = ink - 1 > size.d_height ? ink + 1 : 0;
+    return std::max({1.0f, font->getTextExtent(text) / size.d_width, height / size.d_height});
 }
 
 CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float width, float top)
@@ -85,9 +116,11 @@ CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float 
     // The box wraps its lines again at each size; the second time without the scroll bar that too
     // short a box showed, whose room the lines then take.
     for (int pass = 0; pass < 2; ++pass) {
+        // Not laid out again where its size stays, and its text may be new.
+        window.formatText(true);
         const float frame = window.getPixelSize().d_height - window.getTextRenderArea().getHeight();
         const float lines = static_cast<float>(window.getFormattedLines().size()) * font->getLineSpacing();
-        area = place(window, box, 0, top, width, std::max(design.d_height, lines + frame));
+        area = place(window, box, 0, top, width, std::max(design.d_height, std::ceil(lines + frame)));
     }
     return area;
 }

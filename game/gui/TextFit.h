@@ -32,6 +32,11 @@ enum class Side
 // size the offsets stay zero. Its area in its parent's pixels.
 CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float top = 0);
 
+// How many times larger `window` must be to hold its line of text whole, centred as a label or a
+// button centres it: the text's width, and the ink of its glyphs, which the line of a large font may
+// overhang (to within half a pixel). 1 where it holds it already.
+float growth(const CEGUI::Window& window);
+
 // Lays a box of wrapped lines out from `box`: at least `width` pixels wide, as deep as its lines need,
 // and lowered to `top` pixels where that is lower.
 CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float width, float top = 0);

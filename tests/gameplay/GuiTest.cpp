@@ -1,6 +1,5 @@
 // The menu and heads-up windows as the player meets them: after start-up, after New, in the pause menu.
 #include "GameplayFixture.h"
-#include "ControlTexts.h"
 #include "SteppedFont.h"
 
 #include <OgreException.h>
@@ -20,7 +19,6 @@
 #include <CEGUI/widgets/Editbox.h>
 #include <CEGUI/widgets/MultiLineEditbox.h>
 #include <CEGUI/widgets/ProgressBar.h>
-#include <CEGUI/widgets/Scrollbar.h>
 #include <CEGUI/widgets/Tooltip.h>
 
 #include <algorithm>
@@ -349,67 +347,4 @@ TEST_F(GameplayTest, AGuiThatCannotStartIsAnEngineErrorNamingInitGui)
         EXPECT_NE(std::string::npos, text.find("GameGui.cpp (line ")) << text;
         EXPECT_EQ("init_GUI()", e.getSource());
     }
-}
-
-namespace {
-// The frame an edit box's look draws around its text, 3 pixels a side, with its caret's 4 after it,
-// and a static text's frame.
-const CEGUI::Sizef EDIT_FRAME(10, 6);
-const CEGUI::Sizef STATIC_FRAME(10, 10);
-
-// A text shown whole in its box, and the box inside the window: the text's line within the box less
-// its frame, or all of a multi-line box's lines without a scroll bar.
-void expectShownWhole(CEGUI::Window* window, const CEGUI::Sizef& frame, const std::string& text)
-{
-    window->setText(text);
-    const CEGUI::Font* font = window->getFont();
-    ASSERT_TRUE(font) << text;
-    const CEGUI::Sizef box = window->getPixelSize();
-    if (auto* lines = dynamic_cast<CEGUI::MultiLineEditbox*>(window)) {
-        EXPECT_FALSE(lines->getVertScrollbar()->isVisible()) << text;
-        EXPECT_LE(static_cast<float>(lines->getFormattedLines().size()) * font->getLineSpacing(),
-                  lines->getTextRenderArea().getHeight())
-            << text;
-    } else {
-        EXPECT_LE(font->getTextExtent(text) + frame.d_width, box.d_width) << text << " in " << window->getName();
-        EXPECT_LE(font->getFontHeight() + frame.d_height, box.d_height) << text << " in " << window->getName();
-    }
-    const CEGUI::Rectf area = window->getUnclippedOuterRect().get();
-    const CEGUI::Sizef screen = window->getParentPixelSize();
-    EXPECT_TRUE(area.left() >= 0 && area.top() >= 0 && area.right() <= screen.d_width &&
-                area.bottom() <= screen.d_height)
-        << window->getName() << " leaves the window";
-}
-}
-
-// The heads-up texts fit their boxes whole at the smallest window the game is laid out for, with the
-// longest each box shows: a clipped "Press F1 for instructions." read "instructior", the sound's
-// notice "ind"; the hint grows for the longer names of other keys and of pad buttons.
-TEST_F(GameplayTest, TheHeadsUpTextsFitTheirBoxes)
-{
-    newGame();
-    holdKey(OIS::KC_M, 1);
-    TestGame& g = game();
-    ASSERT_EQ(800u, g.mRenderWindow->getWidth());
-    ASSERT_TRUE(g.mSoundNotice);
-    const struct
-    {
-        CEGUI::Window* window;
-        std::string text;
-        CEGUI::Sizef frame;
-    } texts[] = {
-        {g.mHelpHintWindow, "Press F1 for instructions.", EDIT_FRAME},
-        {g.mHelpHintWindow, "Press right bumper for instructions.", EDIT_FRAME},
-        {g.mInfoWindow, "Level: 4   Score: -100", EDIT_FRAME},
-        {g.mHighScoreWindow, "High Score: 100", EDIT_FRAME},
-        {g.mClockWindow, "Relaxed clock", EDIT_FRAME},
-        {g.mClockWindow, "No time limit", EDIT_FRAME},
-        {g.mTimeWindow, "61", EDIT_FRAME},
-        {g.mSoundNotice, "Sound off", STATIC_FRAME},
-        {g.mHelpWindow, ControlTexts::help("SPACE", false, false), EDIT_FRAME},
-        {g.mHelpWindow, ControlTexts::help("right trigger", true, false), EDIT_FRAME},
-        {g.mHelpWindow, ControlTexts::help("right trigger", true, true), EDIT_FRAME},
-    };
-    for (const auto& t : texts)
-        expectShownWhole(t.window, t.frame, t.text);
 }

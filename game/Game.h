@@ -120,6 +120,12 @@ public:
     void init_GUI();
     // The GUI lays itself out for the window's new size once it has stopped changing (updateGuiSize, GameGuiSize.cpp).
     void windowResized(Ogre::RenderWindow* window) override;
+    // The heads-up boxes laid out again to hold their texts, whenever a text, a font or the window's size
+    // changes.
+    void layOutHud();
+    // The GUI's texts at the player's text size (a TEXT_SIZE_PERCENT), the menu and the settings panel
+    // grown with them.
+    void applyTextSize(int percent);
     bool onNewGame(const CEGUI::EventArgs& args);
     bool onQuit(const CEGUI::EventArgs& args);
     void startGame();
@@ -302,6 +308,12 @@ private:
     void logLevelBuilt() const;
     static void logEvent(const std::string& line);
     void updateGuiSize(float seconds);
+    bool onHudChanged(const CEGUI::EventArgs& args);
+    void layOutMenu();
+    bool onMenuChanged(const CEGUI::EventArgs& args);
+    void watchHudText(CEGUI::Window* window);
+    // A notice in the middle of the screen, in the heads-up texts' font.
+    CEGUI::Window* makeNotice(const char* name);
     // Between frameStarted and frameEnded: no GUI drawing in a frame that draws no viewport.
     void holdGuiWhileWindowHidden();
     void releaseGui();
@@ -321,4 +333,6 @@ private:
     // (updateGuiSize, GameGuiSize.cpp).
     bool mFontsAhead = false;
     bool mGuiHeld = false;
+    // The player's text size, as a share of the design's.
+    float mTextScale = 1;
 };

@@ -8,6 +8,7 @@
 #include "MenuLayout.h"
 #include "SettingsPanel.h"
 #include "SteppedFont.h"
+#include "TextFit.h"
 
 #include <OgreException.h>
 #include <OgreRenderWindow.h>
@@ -30,6 +31,7 @@
 #include <CEGUI/widgets/ProgressBar.h>
 #include <CEGUI/widgets/PushButton.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -59,8 +61,26 @@ void setFontNativeResolution(const CEGUI::Window* window, const CEGUI::Sizef& re
 // The heads-up texts' font, and the native resolution the design gives it.
 const char* const HUD_FONT = "fkp-16";
 const CEGUI::Sizef HUD_FONT_RESOLUTION(420, 200);
+// The font's own size is the help's; the heads-up lines are drawn a point larger, 9 points, so that
+// their capitals stand 9 pixels tall.
+const float HUD_LINE_SCALE = 9.0f / 8;
 // A heads-up window's font keeps the native resolution it has.
 const CEGUI::Sizef KEEP_RESOLUTION(0, 0);
+
+// The heads-up boxes as designed, fractions of the window: the hint and the help below it at the
+// left, the time and the clock below it in the middle, the level and score and the best score below
+// them at the right, and a notice in the middle. Each grows to hold its text, from the side it
+// stands at; the hint and the boxes at the right are wide enough for their longest texts in the
+// smallest window played (800 x 600).
+const GuiBox HINT_BOX = {0, 0, 0.2f, 0.05f};
+const GuiBox HELP_BOX = {0, 0.2f, 0.25f, 0.25f};
+const GuiBox TIME_BOX = {0.45f, 0, 0.15f, 0.2f};
+const GuiBox CLOCK_BOX = {0.45f, 0.2f, 0.15f, 0.05f};
+const GuiBox INFO_BOX = {0.82f, 0, 0.18f, 0.05f};
+const GuiBox HIGH_SCORE_BOX = {0.82f, 0.1f, 0.18f, 0.05f};
+const GuiBox NOTICE_BOX = {0.4f, 0.3f, 0.2f, 0.06f};
+// Pixels between boxes side by side.
+const float HUD_GAP = 8;
 
 // A heads-up window: a box of text the player reads but cannot edit, hidden until a game starts.
 // A multi-line box wraps its words.
@@ -159,6 +179,8 @@ void Game::init_GUI()
     mMenuWindow = windows.createWindow("TaharezLook/StaticImage", "Background");
     sheet->addChild(mMenuWindow);
     place(mMenuWindow, MENU_BOX);
+    // Over the heads-up boxes, which a game paused leaves in place: at a large text size they reach it.
+    mMenuWindow->setAlwaysOnTop(true);
 
     CEGUI::Window* newGame = windows.createWindow("TaharezLook/Button", "NewGame");
     mMenuWindow->addChild(newGame);
@@ -183,26 +205,29 @@ void Game::init_GUI()
     mChargeBar->hide();
     gui.getRootWindow()->addChild(mChargeBar);
 
-    // The heads-up windows, in the order they are made. The hint and the boxes at the right are wide
-    // enough for their longest texts in the smallest window played (800 x 600).
+    // The heads-up windows, in the order they are made.
     // clang-format off
     static const HudWindow HUD[] = {
-        {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, {0.82f, 0, 0.18f, 0.05f},
+        {"infos window", "TaharezLook/Editbox", &Game::mInfoWindow, INFO_BOX,
          N_("Level:     Score:"), nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, {0, 0.2f, 0.25f, 0.25f},
+        {"help window", "TaharezLook/MultiLineEditbox", &Game::mHelpWindow, HELP_BOX,
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, {0, 0, 0.2f, 0.05f},
+        {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, HINT_BOX,
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
-        {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, {0.45f, 0, 0.15f, 0.2f},
+        {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, TIME_BOX,
          "0", N_("Time Left"), nullptr, CEGUI::Sizef(150, 100)},
-        {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, {0.82f, 0.1f, 0.18f, 0.05f},
+        {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, HIGH_SCORE_BOX,
          N_("High Score: "), nullptr, HUD_FONT, KEEP_RESOLUTION},
-        {"clock", "TaharezLook/Editbox", &Game::mClockWindow, {0.45f, 0.2f, 0.15f, 0.05f},
+        {"clock", "TaharezLook/Editbox", &Game::mClockWindow, CLOCK_BOX,
          "", nullptr, HUD_FONT, KEEP_RESOLUTION},
     };
     // clang-format on
-    for (const HudWindow& row : HUD)
+    for (const HudWindow& row : HUD) {
         this->*row.member = makeHudWindow(row, mGuiRoot);
+        watchHudText(this->*row.member);
+    }
+    // A new window size lays the boxes out again.
+    mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
 
     // With its native resolution set (by the time counter), the default font is scaled from here on
     // in steps, each made when a window size first needs it. (Making them all at start stalls the
@@ -215,6 +240,7 @@ void Game::init_GUI()
     place(mSettingsButton, SETTINGS_BUTTON_BOX);
     mSettingsButton->setFont(GUI_FONT);
     mSettingsButton->setText(_("Settings"));
+    mSettingsButton->setAlwaysOnTop(true);
     mSettingsButton->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onSettings, this));
     mSettingsPanel = std::make_unique<SettingsPanel>(
         mGuiRoot, GUI_FONT,
@@ -225,6 +251,100 @@ void Game::init_GUI()
     showControlNames();
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})
         mMenuFocus.add(button);
+    // The menu too, and whenever its buttons' font takes another step.
+    for (CEGUI::Window* button : {newGame, quitGame})
+        button->subscribeEvent(CEGUI::Window::EventFontChanged, CEGUI::Event::Subscriber(&Game::onMenuChanged, this));
+    mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onMenuChanged, this));
+    layOutHud();
+}
+
+void Game::watchHudText(CEGUI::Window* window)
+{
+    window->subscribeEvent(CEGUI::Window::EventTextChanged, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
+    window->subscribeEvent(CEGUI::Window::EventFontChanged, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
+}
+
+bool Game::onHudChanged(const CEGUI::EventArgs&)
+{
+    layOutHud();
+    return true;
+}
+
+void Game::layOutHud()
+{
+    // Not while the windows are being made.
+    if (!mClockWindow)
+        return;
+    using TextFit::Side;
+    const CEGUI::Rectf hint = TextFit::fitLine(*mHelpHintWindow, HINT_BOX, Side::LEFT);
+    const CEGUI::Rectf info = TextFit::fitLine(*mInfoWindow, INFO_BOX, Side::RIGHT);
+    TextFit::fitLine(*mHighScoreWindow, HIGH_SCORE_BOX, Side::RIGHT, info.bottom());
+    // The time goes below the hint or the level and score where they reach it.
+    CEGUI::Rectf time = TextFit::fitLine(*mTimeWindow, TIME_BOX, Side::CENTRE);
+    if (hint.right() + HUD_GAP > time.left() || info.left() - HUD_GAP < time.right())
+        time = TextFit::fitLine(*mTimeWindow, TIME_BOX, Side::CENTRE, std::max(hint.bottom(), info.bottom()));
+    const CEGUI::Rectf clock = TextFit::fitLine(*mClockWindow, CLOCK_BOX, Side::CENTRE, time.bottom());
+    // The help's lines widen with their text as far as the boxes in the middle leave room.
+    const float width = mGuiRoot->getPixelSize().d_width;
+    const float room = std::min({time.left(), clock.left(), NOTICE_BOX.x * width}) - HUD_GAP;
+    const float help = HELP_BOX.width * width * mTextScale;
+    TextFit::fitLines(*static_cast<CEGUI::MultiLineEditbox*>(mHelpWindow), HELP_BOX, std::min(help, room),
+                      hint.bottom());
+    if (mSoundNotice)
+        TextFit::fitLine(*mSoundNotice, NOTICE_BOX, Side::CENTRE, clock.bottom());
+}
+
+void Game::applyTextSize(int percent)
+{
+    mTextScale = static_cast<float>(percent) / 100;
+    for (CEGUI::Window* line : {mInfoWindow, mHelpHintWindow, mHighScoreWindow, mClockWindow, mSoundNotice}) {
+        if (line)
+            line->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE * mTextScale));
+    }
+    mHelpWindow->setFont(&TextFit::fontAt(HUD_FONT, mTextScale));
+    mSettingsButton->setFont(&TextFit::fontAt(GUI_FONT, mTextScale));
+    mSettingsPanel->setTextSize(percent);
+    // The large texts, the time's and the menu's, in the default font's steps: the nearest step made
+    // stands in while the one wanted is drawn, a piece a frame.
+    mGuiFont->setTextScale(mTextScale);
+    const CEGUI::Sizef display = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
+    guiContext().setDefaultFont(&mGuiFont->fit(display));
+    mFontsAhead = mFontsAhead || !mGuiFont->made(display);
+    layOutMenu();
+}
+
+void Game::layOutMenu()
+{
+    // The menu grows with the step its buttons' text is drawn at, and further where their glyphs
+    // would cross a button's edge; the Settings button with its own text, below it.
+    float scale = mGuiFont->textScale();
+    place(mMenuWindow, menuBox(scale));
+    float growth = 1;
+    for (std::size_t button = 0; button < mMenuWindow->getChildCount(); ++button)
+        growth = std::max(growth, TextFit::growth(*mMenuWindow->getChildAtIdx(button)));
+    if (growth > 1) {
+        scale *= growth;
+        place(mMenuWindow, menuBox(scale));
+    }
+    place(mSettingsButton, settingsButtonBox(scale, mTextScale));
+}
+
+bool Game::onMenuChanged(const CEGUI::EventArgs&)
+{
+    layOutMenu();
+    return true;
+}
+
+CEGUI::Window* Game::makeNotice(const char* name)
+{
+    CEGUI::Window* notice = CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/StaticText", name);
+    notice->setProperty("HorzFormatting", "CentreAligned");
+    // Over the pause menu too.
+    notice->setAlwaysOnTop(true);
+    notice->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE * mTextScale));
+    mGuiRoot->addChild(notice);
+    watchHudText(notice);
+    return notice;
 }
 
 bool Game::onNewGame(const CEGUI::EventArgs&)

@@ -68,6 +68,8 @@ void Game::applySettings(const Settings& settings, const Settings* before)
                                                                       : ChargeTrigger::Mode::Hold);
     if (changed(&Settings::barrelMarkings, settings))
         mLevelBuilder->setMarkings(settings.barrelMarkings);
+    if (changed(&Settings::textSize, settings))
+        applyTextSize(TEXT_SIZE_PERCENT[settings.textSize]);
     const ControlBindings controlsBefore = std::exchange(mControls, ControlBindings(settings));
     if (before)
         logControlsBound(controlsBefore);

@@ -12,7 +12,6 @@
 
 #include <CEGUI/System.h>
 #include <CEGUI/Window.h>
-#include <CEGUI/WindowManager.h>
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -216,12 +215,8 @@ void Game::toggleSound()
     changeSettings(settings);
     // Outside the panel nothing else would write it soon.
     saveSettings();
-    if (!mSoundNotice) {
-        mSoundNotice = CEGUI::WindowManager::getSingleton().createWindow("TaharezLook/StaticText", "sound notice");
-        mSoundNotice->setArea(CEGUI::UDim(0.4f, 0), CEGUI::UDim(0.3f, 0), CEGUI::UDim(0.2f, 0), CEGUI::UDim(0.06f, 0));
-        mSoundNotice->setProperty("HorzFormatting", "CentreAligned");
-        mGuiRoot->addChild(mSoundNotice);
-    }
+    if (!mSoundNotice)
+        mSoundNotice = makeNotice("sound notice");
     mSoundNotice->setText(mSound->enabled() ? _("Sound on") : _("Sound off"));
     mSoundNotice->show();
     mSoundNoticeSeconds = NOTICE_SECONDS;

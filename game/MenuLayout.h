@@ -2,6 +2,8 @@
 // buttons. The game lays its GUI out with them; whoever clicks the buttons finds them with them.
 #pragma once
 
+#include <algorithm>
+
 struct GuiBox
 {
     float x, y, width, height;
@@ -13,10 +15,44 @@ const GuiBox QUIT_BUTTON_BOX = {0.1f, 0.55f, 0.8f, 0.4f};
 
 // Below the menu, outside it: opens the settings panel.
 const GuiBox SETTINGS_BUTTON_BOX = {0.425f, 0.67f, 0.15f, 0.06f};
+
+// For texts `scale` times the design's size: the menu grown as much about the window's middle, and
+// the Settings button for its own text's `buttonScale`, as far below the menu as designed.
+inline GuiBox menuBox(float scale)
+{
+    const float width = MENU_BOX.width * scale, height = MENU_BOX.height * scale;
+    return {0.5f - width / 2, 0.5f - height / 2, width, height};
+}
+inline GuiBox settingsButtonBox(float menuScale, float buttonScale)
+{
+    const GuiBox menu = menuBox(menuScale);
+    const float below = SETTINGS_BUTTON_BOX.y - (MENU_BOX.y + MENU_BOX.height);
+    const float width = SETTINGS_BUTTON_BOX.width * buttonScale;
+    return {0.5f - width / 2, menu.y + menu.height + below, width, SETTINGS_BUTTON_BOX.height * buttonScale};
+}
+
 // The settings panel, over the menu (which hides while it is open), in lines: fractions of the
 // panel. The title is line 0, the page tabs line 1, a page's settings one a line after them, a
 // caption on the left and its control on the right, and "Back" in the last line.
 const GuiBox SETTINGS_PANEL_BOX = {0.2f, 0.08f, 0.6f, 0.84f};
+// The design's texts fill the panel as wide as it is in the smallest window laid out for (800 x 600:
+// 480 pixels); texts `scale` times as large widen it as much, up to nearly the whole window. Its
+// lines hold texts up to twice the design's size in a window 600 pixels high.
+const float SETTINGS_TEXT_WIDTH = 480;
+const float SETTINGS_WIDEST = 0.96f;
+const float SETTINGS_TEXT_HEIGHT = 300;
+// Whether the window leaves the panel room for texts `scale` times the design's size.
+inline bool settingsTextFits(float scale, float windowWidth, float windowHeight)
+{
+    return SETTINGS_TEXT_WIDTH * scale <= SETTINGS_WIDEST * windowWidth && SETTINGS_TEXT_HEIGHT * scale <= windowHeight;
+}
+// The panel for texts `scale` times the design's size, in a window so wide.
+inline GuiBox settingsPanelBox(float scale, float windowWidth)
+{
+    const float width =
+        std::clamp(SETTINGS_TEXT_WIDTH * scale / windowWidth, SETTINGS_PANEL_BOX.width, SETTINGS_WIDEST);
+    return {0.5f - width / 2, SETTINGS_PANEL_BOX.y, width, SETTINGS_PANEL_BOX.height};
+}
 enum SettingsPage
 {
     GAME_PAGE,

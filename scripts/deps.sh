@@ -36,7 +36,7 @@ barrels_own_display() {
 # test: what the suite adds (GoogleTest, the fuzzer, X tools, the desktop file and package checkers).
 BARRELS_PLAY_PACKAGES=(
   cmake g++ make pkg-config gettext
-  libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libois-dev libbullet-dev
+  libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libfreetype-dev libois-dev libbullet-dev
   libopenal-dev libsndfile1-dev libasound2-dev libsdl2-dev libx11-dev libxtst-dev libxrandr-dev
   fonts-dejavu-core x11-utils
 )

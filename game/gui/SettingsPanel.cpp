@@ -2,6 +2,7 @@
 
 #include "MenuLayout.h"
 #include "ControlTexts.h"
+#include "TextFit.h"
 #include "VideoMode.h"
 
 #include <CEGUI/WindowManager.h>
@@ -173,7 +174,7 @@ CEGUI::Window* create(const char* type, const CEGUI::String& name, CEGUI::Window
 SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, Changed changed,
                              DisplayChanged displayChanged, Closing closing)
     : mChanged(std::move(changed)), mDisplayChanged(std::move(displayChanged)), mClosing(std::move(closing)),
-      mShown(Settings::defaults())
+      mShown(Settings::defaults()), mFont(font)
 {
     mPanel = create("TaharezLook/StaticImage", "SettingsPanel", parent, SETTINGS_PANEL_BOX, font);
     mPanel->setAlwaysOnTop(true);
@@ -252,6 +253,35 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     back->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onBack, this));
     mControls[BACK_ROW] = back;
     showPage(GAME_PAGE);
+    mParentSized = parent->subscribeEvent(CEGUI::Element::EventSized,
+                                          CEGUI::Event::Subscriber(&SettingsPanel::onParentSized, this));
+}
+
+void SettingsPanel::setTextSize(int percent)
+{
+    mTextPercent = percent;
+    fitText();
+}
+
+bool SettingsPanel::onParentSized(const CEGUI::EventArgs&)
+{
+    fitText();
+    return true;
+}
+
+void SettingsPanel::fitText()
+{
+    const CEGUI::Sizef window = mPanel->getParentPixelSize();
+    float scale = 1;
+    for (const int percent : TEXT_SIZE_PERCENT) {
+        const float candidate = static_cast<float>(percent) / 100;
+        if (percent <= mTextPercent && settingsTextFits(candidate, window.d_width, window.d_height))
+            scale = candidate;
+    }
+    place(mPanel, settingsPanelBox(scale, window.d_width));
+    CEGUI::Font& font = TextFit::fontAt(mFont, scale);
+    for (std::size_t child = 0; child < mPanel->getChildCount(); ++child)
+        mPanel->getChildAtIdx(child)->setFont(&font);
 }
 
 void SettingsPanel::showPage(int page)

@@ -8,6 +8,7 @@
 #include "FocusList.h"
 #include "Settings.h"
 
+#include <CEGUI/Event.h>
 #include <CEGUI/String.h>
 
 #include <functional>
@@ -53,6 +54,10 @@ public:
     void close();
     bool isOpen() const;
 
+    // Texts at the player's size (a TEXT_SIZE_PERCENT), as large as the window leaves room for: the
+    // panel widens with them, and fits itself to each new window size.
+    void setTextSize(int percent);
+
     // The controls' page names keys so; without, by the names settings.cfg keeps them by.
     void setKeyLabels(KeyLabel label) { mKeyLabel = std::move(label); }
     // A control's row was chosen: the next key or pad button let go binds its action, unless
@@ -74,6 +79,8 @@ public:
     CEGUI::Window* control(int row) const;
 
 private:
+    void fitText();
+    bool onParentSized(const CEGUI::EventArgs& args);
     void show(const Settings& settings);
     // The page's rows and Back shown, and the focus over them and the tabs.
     void showPage(int page);
@@ -109,4 +116,7 @@ private:
     // The ControlBindings::Action whose key or button is awaited; -1 when none is.
     int mWaiting = -1;
     KeyLabel mKeyLabel;
+    CEGUI::String mFont;
+    int mTextPercent = 100;
+    CEGUI::Event::ScopedConnection mParentSized;
 };

@@ -1,10 +1,17 @@
 #include "SteppedFont.h"
 
+#include <CEGUI/BasicImage.h>
+#include <CEGUI/FontGlyph.h>
 #include <CEGUI/FontManager.h>
+#include <CEGUI/FreeTypeFont.h>
 #include <CEGUI/PropertyHelper.h>
+#include <CEGUI/Renderer.h>
+#include <CEGUI/System.h>
+#include <CEGUI/Texture.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 // The factor the library itself would scale by, in its auto-scaling modes; a font scaled on both
@@ -40,15 +47,71 @@ struct GlyphPage : CEGUI::Font
     static void markFirstDrawn(CEGUI::Font& font) { (font.*(&GlyphPage::d_glyphPageLoaded))[0] |= 1u; }
     static bool firstDrawn(const CEGUI::Font& font) { return (font.*(&GlyphPage::d_glyphPageLoaded))[0] & 1u; }
 };
+
+// The rasteriser sizes a texture for the glyphs it is given by their heights alone: a glyph drawn
+// with few others, wider than they are tall together (a large 'w' alone, or '='), lands in a texture
+// narrower than itself, its rows wrapping into garbage. Such a glyph is drawn again, alone in a
+// texture of its own as large as it needs; the rasteriser's image and texture stay with the font.
+struct GlyphImages : CEGUI::FreeTypeFont
+{
+    struct Area : CEGUI::BasicImage
+    {
+        static bool outside(const CEGUI::BasicImage& image)
+        {
+            const CEGUI::Rectf& area = image.*(&Area::d_area);
+            const CEGUI::Sizef texture = (image.*(&Area::d_texture))->getSize();
+            return area.right() > texture.d_width || area.bottom() > texture.d_height;
+        }
+    };
+
+    static void redrawCut(CEGUI::FreeTypeFont& font, CEGUI::utf32 first, CEGUI::utf32 last)
+    {
+        for (CEGUI::utf32 code = first; code <= last; ++code) {
+            const CEGUI::FontGlyph* glyph = (font.*(&GlyphImages::findFontGlyph))(code);
+            const auto* image = glyph ? static_cast<const CEGUI::BasicImage*>(glyph->getImage()) : nullptr;
+            if (image && Area::outside(*image))
+                redraw(font, code, const_cast<CEGUI::FontGlyph&>(*glyph));
+        }
+    }
+
+    static void redraw(CEGUI::FreeTypeFont& font, CEGUI::utf32 code, CEGUI::FontGlyph& glyph)
+    {
+        const FT_Face face = font.*(&GlyphImages::d_fontFace);
+        const FT_Int32 target = font.isAntiAliased() ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+        if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT | target))
+            return;
+        const unsigned int width = face->glyph->bitmap.width, height = face->glyph->bitmap.rows;
+        const unsigned int across = width + 2 * PAD, down = height + 2 * PAD;
+        std::vector<CEGUI::argb_t> pixels(across * down, 0);
+        (font.*(&GlyphImages::drawGlyphToBuffer))(pixels.data() + PAD * across + PAD, across);
+        const CEGUI::String name =
+            "SteppedFont/" + font.getName() + "/" + CEGUI::PropertyHelper<unsigned int>::toString(code);
+        CEGUI::Texture& texture = CEGUI::System::getSingleton().getRenderer()->createTexture(name);
+        texture.loadFromMemory(pixels.data(), CEGUI::Sizef(static_cast<float>(across), static_cast<float>(down)),
+                               CEGUI::Texture::PF_RGBA);
+        const CEGUI::Rectf area(PAD, PAD, static_cast<float>(PAD + width), static_cast<float>(PAD + height));
+        // The pen's offset as the rasteriser gives it, from 26.6 fixed point.
+        const CEGUI::Vector2f offset(static_cast<float>(face->glyph->metrics.horiBearingX) / 64,
+                                     -static_cast<float>(face->glyph->metrics.horiBearingY) / 64);
+        auto* image =
+            new CEGUI::BasicImage(name, &texture, area, offset, CEGUI::ASM_Disabled, font.getNativeResolution());
+        // Freed with the font's own.
+        (font.*(&GlyphImages::d_glyphTextures)).push_back(&texture);
+        (font.*(&GlyphImages::d_glyphImages)).push_back(image);
+        glyph.setImage(image);
+    }
+
+    // Pixels left clear around a glyph.
+    static constexpr unsigned int PAD = 2;
+};
 }
 
 SteppedFont::SteppedFont(const CEGUI::String& baseName) : mBaseName(baseName)
 {
-    CEGUI::Font& base = CEGUI::FontManager::getSingleton().get(baseName);
-    // Read as properties: the FreeType font's own header needs FreeType's headers too.
+    auto& base = static_cast<CEGUI::FreeTypeFont&>(CEGUI::FontManager::getSingleton().get(baseName));
     mFileName = base.getFileName();
-    mPointSize = CEGUI::PropertyHelper<float>::fromString(base.getProperty("PointSize"));
-    mAntiAliased = CEGUI::PropertyHelper<bool>::fromString(base.getProperty("Antialiased"));
+    mPointSize = base.getPointSize();
+    mAntiAliased = base.isAntiAliased();
     mMode = base.getAutoScaled();
     mNativeResolution = base.getNativeResolution();
     // Left scaling, the base font would be rebuilt at every display size, although nothing draws with it.
@@ -141,6 +204,8 @@ void SteppedFont::drawPiece(Step& step)
             break;
     }
     GlyphPage::draw(*step.font, first, last);
+    // The rasteriser draws on past the piece while its texture has room.
+    GlyphImages::redrawCut(static_cast<CEGUI::FreeTypeFont&>(*step.font), first, PAGE_END - 1);
     step.next = last + 1;
     if (step.next >= PAGE_END)
         GlyphPage::markFirstDrawn(*step.font);
@@ -148,7 +213,7 @@ void SteppedFont::drawPiece(Step& step)
 
 int SteppedFont::stepFor(const CEGUI::Sizef& displaySize) const
 {
-    return step(scaleFor(mMode, displaySize, mNativeResolution));
+    return std::clamp(step(scaleFor(mMode, displaySize, mNativeResolution)) + mTextSteps, MIN_STEP, MAX_STEP);
 }
 
 int SteppedFont::step(float scale)

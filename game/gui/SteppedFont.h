@@ -16,12 +16,19 @@
 // milliseconds to draw. So the steps are coarse (the text is at most 19 % off the size the library's
 // own scaling would give it, and always drawn at the size its glyphs were made at), made only when a
 // size needs them or is next to one that did, and their glyphs drawn a piece a frame.
+// The player's text size moves the steps too, by whole ones (1.25 and 1.5 times one step, twice two),
+// so that the same fonts serve it and STEPS still bounds how many are made.
 class SteppedFont
 {
 public:
     // Takes over the scaling of the loaded FreeType font `baseName`, with the mode and native
     // resolution it has now.
     explicit SteppedFont(const CEGUI::String& baseName);
+
+    // Texts drawn `scale` times the design's size, to the nearest step. Taken by the next fit().
+    void setTextScale(float scale) { mTextSteps = step(scale); }
+    // How much larger than the design's the texts are drawn.
+    float textScale() const { return stepScale(mTextSteps); }
 
     // The font to draw with at this display size: the size's own step once it is made; until then
     // the nearest step made (the smaller of two as near), and the size's step is the one make()
@@ -44,8 +51,8 @@ public:
     // Scale steps: a step is half an octave, and the steps are bounded, so that a window taken
     // through every size makes at most STEPS fonts.
     static const int STEPS_PER_OCTAVE = 2;
-    static const int MIN_STEP = -4; // a quarter of the base size
-    static const int MAX_STEP = 10; // 32 times the base size
+    static constexpr int MIN_STEP = -4; // a quarter of the base size
+    static constexpr int MAX_STEP = 10; // 32 times the base size
     static const int STEPS = MAX_STEP - MIN_STEP + 1;
     static int step(float scale);
     static float stepScale(int step);
@@ -77,4 +84,5 @@ private:
     CEGUI::Sizef mNativeResolution;
     std::map<int, Step> mSteps;
     int mAsked = 0; // the step the last fit() needed
+    int mTextSteps = 0;
 };

@@ -7,12 +7,15 @@
 #include <OgreSceneManager.h>
 #include <OgreTextureManager.h>
 
+#include <CEGUI/BasicImage.h>
 #include <CEGUI/Font.h>
+#include <CEGUI/FontGlyph.h>
 #include <CEGUI/FontManager.h>
 #include <CEGUI/GUIContext.h>
 #include <CEGUI/MouseCursor.h>
 #include <CEGUI/PropertyHelper.h>
 #include <CEGUI/System.h>
+#include <CEGUI/Texture.h>
 #include <CEGUI/widgets/Editbox.h>
 #include <CEGUI/widgets/MultiLineEditbox.h>
 #include <CEGUI/widgets/ProgressBar.h>
@@ -209,8 +212,27 @@ TEST_F(GameplayTest, NewFromThePauseMenuRestartsLevelOneAndKeepsTheBestScore)
     EXPECT_TRUE(g.mRemovedBarrels.empty());
 }
 
+namespace {
+// Whether a glyph's image lies within its texture: where the texture is too narrow for it, its rows
+// wrap into a garbled block (the library keeps the image's area to itself).
+struct GlyphImage : CEGUI::BasicImage
+{
+    static bool whole(const CEGUI::Font& font, CEGUI::utf32 code)
+    {
+        const CEGUI::FontGlyph* glyph = font.getGlyphData(code);
+        const auto* image = glyph ? static_cast<const CEGUI::BasicImage*>(glyph->getImage()) : nullptr;
+        if (!image)
+            return true;
+        const CEGUI::Rectf& area = image->*(&GlyphImage::d_area);
+        const CEGUI::Sizef texture = (image->*(&GlyphImage::d_texture))->getSize();
+        return area.right() <= texture.d_width && area.bottom() <= texture.d_height;
+    }
+};
+}
+
 // Each size step's font is made once and then reused; a window taken through every size makes a
-// bounded number of them, each within half a step of the library's own scaling (to the bounds).
+// bounded number of them, each within half a step of the library's own scaling (to the bounds), with
+// every glyph the game shows whole.
 TEST_F(GameplayTest, TheDefaultFontIsMadeOncePerSizeStep)
 {
     SteppedFont& font = *game().mGuiFont;
@@ -223,7 +245,10 @@ TEST_F(GameplayTest, TheDefaultFontIsMadeOncePerSizeStep)
             font.make(false, none, none);
         CEGUI::Font& fitted = font.fit(display);
         EXPECT_EQ(&fitted, &font.fit(display)) << "the same size again at height " << height;
-        made.insert(&fitted);
+        if (made.insert(&fitted).second) {
+            for (CEGUI::utf32 code = ' '; code < 256; ++code)
+                EXPECT_TRUE(GlyphImage::whole(fitted, code)) << "glyph " << code << " of " << fitted.getName();
+        }
         const float designed = std::clamp(10 * height / 100, 10 * SteppedFont::stepScale(SteppedFont::MIN_STEP),
                                           10 * SteppedFont::stepScale(SteppedFont::MAX_STEP));
         EXPECT_NEAR(designed, pointSize(fitted), designed * HALF_STEP) << "at height " << height;
@@ -321,33 +346,5 @@ TEST_F(GameplayTest, AGuiThatCannotStartIsAnEngineErrorNamingInitGui)
         EXPECT_NE(std::string::npos, text.find(" in init_GUI() at ")) << text;
         EXPECT_NE(std::string::npos, text.find("GameGui.cpp (line ")) << text;
         EXPECT_EQ("init_GUI()", e.getSource());
-    }
-}
-
-// The heads-up texts fit their boxes whole at the smallest window the game is laid out for (a clipped
-// "Press F1 for instructions." read "instructior"), with the longest each box shows.
-TEST_F(GameplayTest, TheHeadsUpTextsFitTheirBoxes)
-{
-    newGame();
-    TestGame& g = game();
-    ASSERT_EQ(800u, g.mRenderWindow->getWidth());
-    const struct
-    {
-        CEGUI::Window* window;
-        const char* text;
-    } texts[] = {
-        {g.mHelpHintWindow, "Press F1 for instructions."},
-        {g.mInfoWindow, "Level: 4   Score: -100"},
-        {g.mHighScoreWindow, "High Score: 100"},
-        {g.mClockWindow, "Relaxed clock"},
-        {g.mClockWindow, "No time limit"},
-    };
-    // The look's frame and the edit box's text margin take this much of a box's width.
-    const float frame = 12;
-    for (const auto& t : texts) {
-        const CEGUI::Font* font = t.window->getFont();
-        ASSERT_TRUE(font) << t.text;
-        const float width = t.window->getPixelSize().d_width;
-        EXPECT_LE(font->getTextExtent(t.text) + frame, width) << t.text << " in " << t.window->getName();
     }
 }

@@ -103,6 +103,7 @@ const Row ROWS[] = {
 
 const char* const TAB_NAMES[SETTINGS_PAGES] = {N_("Game"), N_("Display"), N_("Accessibility"), N_("Controls")};
 const char* const WAITING_TEXT = N_("Press a key or pad button");
+const char* const TITLE = N_("Settings");
 const char* const RESET_CONTROLS_TEXT = N_("Reset controls");
 // The page shown: its tab's text in a colour of its own, apart from the focus mark's.
 const char* const SHOWN_TAB_COLOUR = "FF70C8FF";
@@ -179,8 +180,8 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     mPanel = create("TaharezLook/StaticImage", "SettingsPanel", parent, SETTINGS_PANEL_BOX, font);
     mPanel->setAlwaysOnTop(true);
     mPanel->hide();
-    create("TaharezLook/Label", "Title", mPanel, {0, settingsLineY(TITLE_LINE), 1, SETTINGS_LINE_HEIGHT}, font)
-        ->setText(_("Settings"));
+    mTitle = create("TaharezLook/Label", "Title", mPanel, {0, settingsLineY(TITLE_LINE), 1, SETTINGS_LINE_HEIGHT}, font);
+    mTitle->setText(_(TITLE));
     for (int page = 0; page < SETTINGS_PAGES; ++page) {
         CEGUI::Window* tab = create("TaharezLook/Button", CEGUI::String(TAB_NAMES[page]) + "Tab", mPanel,
                                     settingsTabBox(page), font);
@@ -287,6 +288,7 @@ void SettingsPanel::fitText()
 void SettingsPanel::showPage(int page)
 {
     stopWaiting();
+    mTitle->setText(_(TITLE));
     mPage = page;
     mFocus.reset();
     mFocus.clear();
@@ -422,6 +424,7 @@ void SettingsPanel::showControls(const Settings& settings)
 bool SettingsPanel::onControl(const CEGUI::EventArgs& args)
 {
     stopWaiting();
+    mTitle->setText(_(TITLE));
     mWaiting = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
     mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(_(WAITING_TEXT));
     return true;
@@ -457,13 +460,13 @@ std::string SettingsPanel::controlButtonPressed(int button)
 std::string SettingsPanel::bound(const ControlBindings& bindings, const ControlBindings::Result& result,
                                  const std::string& what, const std::string& shownWhat)
 {
-    const int row = CHARGE_CONTROL_ROW + mWaiting;
     stopWaiting();
     if (result.outcome == ControlBindings::BOUND) {
         take(bindings);
         return {};
     }
-    mCaptions[row]->setText(ControlTexts::refusal(result, shownWhat));
+    // In the title, which has the panel's whole width: a row's caption is too narrow for some.
+    mTitle->setText(ControlTexts::refusal(result, shownWhat));
     return ControlBindings::refusal(result, what);
 }
 

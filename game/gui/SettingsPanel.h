@@ -61,7 +61,7 @@ public:
     // The controls' page names keys so; without, by the names settings.cfg keeps them by.
     void setKeyLabels(KeyLabel label) { mKeyLabel = std::move(label); }
     // A control's row was chosen: the next key or pad button let go binds its action, unless
-    // cancelled (ESC, which Pause may take, or B), refused (the caption says why), or the page left.
+    // cancelled (ESC, which Pause may take, or B), refused (the title says why), or the page left.
     bool waitingForControl() const { return mWaiting >= 0; }
     // The ControlBindings::Action waited for, -1 when none is.
     int waitingFor() const { return mWaiting; }
@@ -93,7 +93,7 @@ private:
     // The controls' rows as `settings` binds them.
     void showControls(const Settings& settings);
     std::string keyName(OIS::KeyCode key) const;
-    // Takes a binding's outcome: the settings changed, or the refusal in the row's caption (naming
+    // Takes a binding's outcome: the settings changed, or the refusal in the title (naming
     // `shownWhat`); gives the refusal's line for the log (naming `what`).
     std::string bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what,
                       const std::string& shownWhat);
@@ -101,6 +101,8 @@ private:
     void take(const ControlBindings& bindings);
 
     CEGUI::Window* mPanel;
+    // "Settings", or why the key or button pressed for a control was refused.
+    CEGUI::Window* mTitle;
     std::vector<CEGUI::Window*> mCaptions;
     std::vector<CEGUI::Window*> mControls;
     std::vector<CEGUI::Window*> mTabs;

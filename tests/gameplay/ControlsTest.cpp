@@ -53,8 +53,12 @@ TEST_F(ControlsTest, AKeyBoundOnThePanelActsInPlaceOfTheOldOne)
     EXPECT_FALSE(panel().waitingForControl());
     EXPECT_EQ("M / X", panel().control(SOUND_CONTROL_ROW)->getText());
     EXPECT_TRUE(log().has("Control refused: H is taken by Instructions"));
+    // Said in the title, as wide as the panel: a row's caption cuts the longest refusals short.
+    CEGUI::Window* title = panel().window()->getChild("Title");
+    EXPECT_EQ("H is taken by Instructions", title->getText());
     // ESC gives up the wait, and neither closes the panel nor binds.
     choose(SOUND_CONTROL_ROW);
+    EXPECT_EQ("Settings", title->getText());
     holdKey(OIS::KC_ESCAPE, 1);
     EXPECT_FALSE(panel().waitingForControl());
     EXPECT_TRUE(panel().isOpen());

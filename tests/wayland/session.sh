@@ -26,26 +26,36 @@ fi
 SESSION=$E2E_TMP/session
 mkdir -m 700 "$SESSION"
 [ "$(id -u)" = 0 ] && chown "$SESSION_USER:" "$SESSION"
-# user_prefix [NAME=VALUE...]: sets USER_PREFIX to the command that runs what follows it as the
-# session's user, in the session's environment with those variables added; setpriv and env exec, so
-# the process keeps its id. as_user COMMAND...: runs COMMAND so.
+# user_prefix [--ours] [NAME=VALUE...]: sets USER_PREFIX to the command that runs what follows it as
+# the session's user, in the session's environment with those variables added; setpriv and env exec,
+# so the process keeps its id. With --ours, for our own programs: as OURS_AS says (below).
+# as_user COMMAND...: runs COMMAND so; ours COMMAND...: runs one of our programs so.
 user_prefix() {
+  local as=user
+  [ "${1:-}" = --ours ] && { shift; as=$OURS_AS; }
   # What is not known yet stays unset: sway takes a SWAYSOCK set even empty for its own socket's path.
   local vars=(HOME="$SESSION" PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$SESSION"
     ${WAYLAND_NAME:+WAYLAND_DISPLAY="$WAYLAND_NAME"} ${SWAYSOCK:+SWAYSOCK="$SWAYSOCK"}
     ${XDISPLAY:+DISPLAY="$XDISPLAY"} "$@")
   USER_PREFIX=(env -i "${vars[@]}")
-  [ "$(id -u)" = 0 ] && USER_PREFIX=(setpriv --reuid="$SESSION_USER" --regid="$SESSION_USER" --clear-groups "${USER_PREFIX[@]}")
+  [ "$(id -u)" = 0 ] && [ "$as" = user ] \
+    && USER_PREFIX=(setpriv --reuid="$SESSION_USER" --regid="$SESSION_USER" --clear-groups "${USER_PREFIX[@]}")
   return 0
 }
 as_user() { user_prefix; "${USER_PREFIX[@]}" "$@"; }
+ours() { user_prefix --ours; "${USER_PREFIX[@]}" "$@"; }
 # share PATH...: the session's user may write there.
 share() { [ "$(id -u)" = 0 ] && chown -R "$SESSION_USER:" "$@"; return 0; }
 share "$E2E_TMP"
 
-_fail_reach() { fail "the session's user cannot reach $1 (every folder above it needs o+x): $(as_user ls -ld "$1" 2>&1)"; exit 1; }
-as_user test -x "$BARRELS" || _fail_reach "$BARRELS"
-as_user test -r "$RUN_DIR/resources_d.cfg" || _fail_reach "$RUN_DIR"
+# The game and our other programs run as the session's user, as on a desktop; where that user cannot
+# reach the build (a clone in a private folder), they run as root, which Xwayland then lets in.
+OURS_AS=${E2E_WAYLAND_OURS_AS:-user}
+if [ "$(id -u)" = 0 ] && ! { as_user test -x "$BARRELS" && as_user test -x "$POINTER" && as_user test -x "$GRAB_PROBE" \
+  && as_user test -r "$RUN_DIR/resources_d.cfg" && as_user test -r "$(sed -n 's/^FileSystem=//p' "$RUN_DIR/resources_d.cfg" | head -1)"; }; then
+  OURS_AS=root
+fi
+[ "$OURS_AS" = root ] && echo "the session's user cannot reach the build: the game and our programs run as root"
 
 # Floating, without borders: the window is the game's 800x600, as on most desktops (sway tiles by
 # default); its pictures and places are then the ones the other end-to-end tests know. The seat line
@@ -89,6 +99,7 @@ as_user swaymsg exec "printf %s \"\$DISPLAY\" >$SESSION/display" >/dev/null
 wait_until 30 test -s "$SESSION/display" || { fail "sway gave no X display"; exit 1; }
 XDISPLAY=$(cat "$SESSION/display")
 case $XDISPLAY in :77 | :78) fail "Xwayland took $XDISPLAY, which the tests must leave alone"; exit 1 ;; esac
+[ "$OURS_AS" = root ] && as_user xhost +si:localuser:root >/dev/null
 
 # --- The compositor's view of the windows -----------------------------------------------------------
 # view_field TITLE FIELD...: those fields of the first window of that title in sway's tree, on one
@@ -130,7 +141,7 @@ whole_output() { as_user grim -o HEADLESS-1 "$1"; }
 # and sway 1.7 then crashes on Xwayland's next request (a few short-lived pointers with one X client
 # up are enough). pointer COMMAND...: sends each (virtual_pointer's commands) and waits for the
 # compositor to have it.
-coproc POINTER_PROC { user_prefix; exec "${USER_PREFIX[@]}" "$POINTER" 2>"$SESSION/pointer.log"; }
+coproc POINTER_PROC { user_prefix --ours; exec "${USER_PREFIX[@]}" "$POINTER" 2>"$SESSION/pointer.log"; }
 background "$POINTER_PROC_PID"
 pointer() {
   local command reply
@@ -169,8 +180,8 @@ click_button() {
   done
   return 1
 }
-# Other X clients ask Xwayland as the session's user too: it lets none other in.
-grab_state() { as_user "$GRAB_PROBE" "$1"; }
+# Another X client of the session's Xwayland.
+grab_state() { ours "$GRAB_PROBE" "$1"; }
 pointer_grabbed() { [ "$(grab_state pointer)" = held ]; }
 pointer_free() { [ "$(grab_state pointer)" = free ]; }
 
@@ -195,7 +206,7 @@ start_session_game() {
   printf '%s\n' "ask_display_settings = off" "time_limits = none" "$@" >"$WORKDIR/settings.cfg"
   share "$WORKDIR"
   GAME_DIR=$WORKDIR
-  (cd "$WORKDIR" && user_prefix BARRELS_FRAME_TRACE="$TRACE" \
+  (cd "$WORKDIR" && user_prefix --ours BARRELS_FRAME_TRACE="$TRACE" \
     && exec "${USER_PREFIX[@]}" "$BARRELS" >"$WORKDIR/stdout.txt" 2>"$WORKDIR/stderr.txt") &
   GAME_PID=$!
   _has_view() { [ -n "$(view_field "$GAME_TITLE" window)" ]; }

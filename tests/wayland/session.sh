@@ -142,7 +142,9 @@ whole_output() { as_user grim -o HEADLESS-1 "$1"; }
 # up are enough). pointer COMMAND...: sends each (virtual_pointer's commands) and waits for the
 # compositor to have it.
 coproc POINTER_PROC { user_prefix --ours; exec "${USER_PREFIX[@]}" "$POINTER" 2>"$SESSION/pointer.log"; }
-background "$POINTER_PROC_PID"
+# Kept: bash forgets the coproc's id once it has ended.
+POINTER_PID=$POINTER_PROC_PID
+background "$POINTER_PID"
 pointer() {
   local command reply
   for command in "$@"; do
@@ -433,7 +435,7 @@ fi
 # The virtual pointer, given its end of input, ends as any program: a sanitizer build checks it then.
 pointer_input=${POINTER_PROC[1]}
 exec {pointer_input}>&-
-wait "$POINTER_PROC_PID"
+wait "$POINTER_PID" 2>/dev/null
 check "the virtual pointer ends cleanly" -m "$(cat "$SESSION/pointer.log")" eval '! grep -qE "$SANITIZER_REPORT" "$SESSION/pointer.log"'
 
 # What the note reports.

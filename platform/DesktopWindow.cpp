@@ -160,6 +160,14 @@ void warpPointer(void* display, unsigned long window, int x, int y)
     XFlush(static_cast<Display*>(display));
 }
 
+void movePointerBy(void* display, int dx, int dy)
+{
+    if (!display)
+        return;
+    XWarpPointer(static_cast<Display*>(display), None, None, 0, 0, 0, 0, dx, dy);
+    XFlush(static_cast<Display*>(display));
+}
+
 int displayRefreshRate(void* display)
 {
     if (!display)

@@ -45,6 +45,9 @@ void hideWindow(void* display, unsigned long window);
 
 // Puts the pointer at a place of the window.
 void warpPointer(void* display, unsigned long window, int x, int y);
+// Moves the pointer by an amount from wherever it is when the server takes the request, so that
+// motion that came after the caller last looked is kept.
+void movePointerBy(void* display, int dx, int dy);
 
 // The display's refresh rate in frames a second, or 0 when it cannot be read.
 int displayRefreshRate(void* display);

@@ -32,8 +32,10 @@ barrels_own_display() {
 
 # The Debian packages, in three sets. play: what building and playing the game needs (the
 # compiler, the libraries' -dev packages, gettext for the translations, the font the build looks
-# for, xdpyinfo for the display check). demo: what the auto-player's demo adds on a machine without a display (scripts/demo.sh).
-# test: what the suite adds (GoogleTest, the fuzzer, X tools, the desktop file and package checkers).
+# for, xdpyinfo for the display check). demo: what the auto-player's demo adds on a machine without
+# a display (scripts/demo.sh). test: what the suite adds (GoogleTest, the fuzzer, X tools, the
+# desktop file and package checkers, and a Wayland session: sway with Xwayland, grim, wtype, and the
+# Wayland client library and scanner).
 BARRELS_PLAY_PACKAGES=(
   cmake g++ make pkg-config gettext
   libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libfreetype-dev libois-dev libbullet-dev
@@ -45,6 +47,7 @@ BARRELS_TEST_PACKAGES=(
   libgtest-dev clang libfuzzer-14-dev libxfixes-dev python3
   xdotool x11-apps openbox wmctrl x11-xserver-utils mesa-utils libgl1-mesa-dri locales
   dpkg-dev desktop-file-utils appstream lintian mandoc librsvg2-bin strace x11-xkb-utils
+  sway xwayland grim wtype libwayland-dev
 )
 
 # barrels_install_packages SET...: installs what is missing of those sets (play, demo, test).

@@ -165,6 +165,7 @@ bool ShellFrameListener::readInput(const Ogre::FrameEvent& evt)
 
     if (unbuffered)
         applyCameraMotion();
+    traceView();
     return true;
 }
 
@@ -483,6 +484,15 @@ void ShellFrameListener::traceInput()
     mTracedButtons = mouse.buttons;
     if (mouse.X.rel != 0 || mouse.Y.rel != 0)
         FrameTrace::motion(mouse.X.rel, mouse.Y.rel);
+}
+
+void ShellFrameListener::traceView()
+{
+    if (!FrameTrace::enabled())
+        return;
+    const Ogre::Vector3 look = mActiveCamera->getDerivedDirection();
+    FrameTrace::view(Ogre::Math::ATan2(-look.x, -look.z).valueDegrees(),
+                     Ogre::Math::ASin(Ogre::Math::Clamp(look.y, -1.0f, 1.0f)).valueDegrees());
 }
 
 void ShellFrameListener::noteInput(float frameTime, bool padUsed)

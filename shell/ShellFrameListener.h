@@ -172,6 +172,8 @@ private:
     void noteInput(float frameTime, bool padUsed);
     // What this poll saw change, for the latency benchmark's trace.
     void traceInput();
+    // Where the camera looks after this poll, for tools that measure turns.
+    void traceView();
     std::array<char, 256> mTracedKeys{};
     // Whether the last frame was drawn at the idle rate, which the frame-rate statistics leave out.
     bool mWasIdle = false;

@@ -60,4 +60,10 @@ void frame(long long drawn, long long shown)
     }
 }
 
+void view(double yawDegrees, double pitchDegrees)
+{
+    if (std::FILE* file = traceFile())
+        std::fprintf(file, "view %lld %.4f %.4f\n", now(), yawDegrees, pitchDegrees);
+}
+
 } // namespace FrameTrace

@@ -108,6 +108,8 @@ void DesktopMouse::capture()
     mState.Y.rel = pointer.y - centreY();
     mState.X.abs = std::clamp(mState.X.abs + mState.X.rel, 0, mState.width);
     mState.Y.abs = std::clamp(mState.Y.abs + mState.Y.rel, 0, mState.height);
+    // Back by what was read, not to the centre: a move that comes between the query and the warp
+    // (a mouse reporting at hundreds of hertz sends many) stays for the next poll.
     if (mState.X.rel != 0 || mState.Y.rel != 0)
-        warpPointer(mDisplay, mWindow, centreX(), centreY());
+        movePointerBy(mDisplay, -mState.X.rel, -mState.Y.rel);
 }

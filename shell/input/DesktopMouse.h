@@ -1,8 +1,9 @@
 // The desktop's pointer read as the input library's mouse device. Free, it reports where the
 // pointer is over the window (also outside it, beyond the window's size) and leaves it to the
 // desktop. Grabbed, it holds the pointer in the window, hidden, and reports its motion for mouse
-// look: each capture takes the pointer back to the window's centre. Buttons come from the window's
-// button events, so a click shorter than a frame is still one press and one release.
+// look: each capture moves the pointer back by the motion it read, to the window's centre unless
+// more motion has come since. Buttons come from the window's button events, so a click shorter
+// than a frame is still one press and one release.
 #pragma once
 
 #include "InputLatch.h"

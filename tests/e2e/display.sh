@@ -180,11 +180,11 @@ straight() {
   wait_until 60 log_has "$WORKDIR" "$LOG_INPUT_STARTED" && wait_frames 2
 }
 # display_page: F2, then the Display page with the keys, the mark on its first row, Video mode.
-# A page's focus runs through its rows, Back, then the three tabs. The panel opens on the Game page
-# with no mark, which the first Down shows on the first row; Up twice from there is the Display tab,
-# and pressing it goes on to the page's first row.
+# A page's focus runs through its rows, Back, then the four tabs. The panel opens on the Game page
+# with no mark, which the first Down shows on the first row; Up three times from there is the
+# Display tab (the last is Controls), and pressing it goes on to the page's first row.
 display_page() {
-  press_for "$LOG_SETTINGS_SHOWN" F2 && press Down && press Up 2 && press Return
+  press_for "$LOG_SETTINGS_SHOWN" F2 && press Down && press Up 3 && press Return
 }
 video_mode() { sed -n 's/^Video Mode=//p' "$WORKDIR/ogre.cfg"; }
 

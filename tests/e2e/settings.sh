@@ -53,12 +53,13 @@ if launch "$SLOW_DISK" "$DIR" BARRELS_FRAME_TRACE="$TRACE" && wait_picture 60 sl
     wait_frames 10
     # The longest gap between two frames of play in the 30 frames before M's release, and after it,
     # in ms. A frame that waited for one sync would take 500 ms; the software renderer's own frames
-    # here take up to some 50 ms, and twice that on the sanitizer build.
+    # here take up to some 50 ms, twice that on the sanitizer build, and the frame that first draws
+    # M's notice more (its glyphs): so half a sync is the least bound.
     read -r before after < <(awk -v key="$KEY_M" '$1 == "input" && $3 == "key" && $4 == key && $5 == "up" { m = n }
       $1 == "frame" { t[++n] = $2 }
       END { for (i = m - 29; i <= n; i++) { gap = (t[i] - t[i-1]) / 1e6; if (i <= m) { if (gap > b) b = gap } else if (gap > a) a = gap }
             printf "%.1f %.1f\n", b, a }' "$TRACE")
-    limit=$(awk -v b="$before" 'BEGIN { print (2 * b > 50 ? 2 * b : 50) }')
+    limit=$(awk -v b="$before" 'BEGIN { print (2 * b > 250 ? 2 * b : 250) }')
     check "no frame waits for the disk: the longest after M is $after ms (before M $before ms)" below "$after" "$limit"
     grep -q 'fsync(.*DELAYED' "$DIR/strace.txt" || fail "no fsync was slowed: $(head -3 "$DIR/strace.txt")"
   fi

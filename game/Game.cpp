@@ -29,6 +29,8 @@
 #include <chrono>
 #include <utility>
 
+#include "Translation.h"
+
 namespace {
 // One fixed physics step of 1/60 s, at most one per call, two calls per rendered frame.
 const float FIXED_STEP = static_cast<float>(Flight::STEP_SECONDS);
@@ -96,6 +98,8 @@ Game::Game(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window, Ogre::C
     mChargeTimer = 0;
     mChargeInterval = 0.01f;
     mHighScore = loadHighScore();
+    Translation::onUntranslated(
+        [](const std::string& english) { logEvent(GameEvents::line(GameEvents::UNTRANSLATED, english.c_str())); });
     stepStart = std::chrono::steady_clock::now();
     init_GUI();
     // The GUI draws the one arrow over the window; while playing the pointer is grabbed and hidden anyway.
@@ -109,6 +113,7 @@ Game::Game(Ogre::SceneManager* sceneManager, Ogre::RenderWindow* window, Ogre::C
 
 Game::~Game()
 {
+    Translation::onUntranslated({});
     mRenderWindow->removeListener(&mScissorReset);
     stopSound();
     // The level in play goes with the game; the world it stands in stays (keepUntilExit).

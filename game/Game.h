@@ -7,6 +7,7 @@
 #include "ControlBindings.h"
 #include "FocusList.h"
 #include "Gamepads.h"
+#include "GuiTexts.h"
 #include "Settings.h"
 #include "ShellFrameListener.h"
 #include "SoundDevice.h"
@@ -111,6 +112,8 @@ public:
 
     // Rules (GameRules.cpp).
     void updateRules();
+    // The level and score and the best score.
+    void showScores();
     void checkBarrels();
     void checkBalls();
     void clearRemovedObjects();
@@ -126,6 +129,11 @@ public:
     // The GUI's texts at the player's text size (a TEXT_SIZE_PERCENT), the menu and the settings panel
     // grown with them.
     void applyTextSize(int percent);
+    // The texts in the language of a catalogue's code, or the desktop's for none, shown at once;
+    // the fonts draw its letters.
+    void applyLanguage(const std::string& language);
+    // Every text the GUI shows, in the language chosen now.
+    void showTexts();
     bool onNewGame(const CEGUI::EventArgs& args);
     bool onQuit(const CEGUI::EventArgs& args);
     void startGame();
@@ -234,6 +242,8 @@ protected:
     std::unique_ptr<LandingMarker> mLandingMarker;
     // The GUI's default font, scaled with the window in steps.
     std::unique_ptr<SteppedFont> mGuiFont;
+    // The menu's and the heads-up display's fixed texts.
+    GuiTexts mGuiTexts;
     Ogre::Overlay* mCrosshair = nullptr;
     // SPACE, A and the right trigger charge while held, or between taps.
     ChargeTrigger mChargeTrigger;

@@ -30,6 +30,10 @@ const char* const SETTINGS_SAVED = "Settings saved to %s";
 // An action's key and button as the player bound them ("Instructions", "H / Back"), or why not.
 const char* const CONTROL_BOUND = "Control bound: %s to %s";
 const char* const CONTROL_REFUSED = "Control refused: %s";
+// The texts' language, as gettext's language list ("de", "pt_BR:pt") or "English"; and each text
+// shown that the language's catalogue lacks, once a text (its context first, "context|text").
+const char* const LANGUAGE = "Language: %s";
+const char* const UNTRANSLATED = "Untranslated text: %s";
 // Where the game's start-up time goes, in whole milliseconds.
 const char* const START_UP_STEPS = "Start-up: physics world %d ms, arena %d ms, GUI %d ms";
 

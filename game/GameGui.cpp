@@ -96,7 +96,7 @@ struct HudWindow
     CEGUI::Sizef fontResolution; // the native resolution given to its font, unless zero
 };
 
-CEGUI::Window* makeHudWindow(const HudWindow& row, CEGUI::Window* parent)
+CEGUI::Window* makeHudWindow(const HudWindow& row, CEGUI::Window* parent, GuiTexts& texts)
 {
     CEGUI::Window* window = CEGUI::WindowManager::getSingleton().createWindow(row.type, row.name);
     parent->addChild(window);
@@ -104,9 +104,11 @@ CEGUI::Window* makeHudWindow(const HudWindow& row, CEGUI::Window* parent)
     CEGUI::MultiLineEditbox* lines = dynamic_cast<CEGUI::MultiLineEditbox*>(window);
     if (lines)
         lines->setWordWrapping(true);
-    window->setText(_(row.text));
+    // An empty one is filled in elsewhere.
+    if (*row.text)
+        texts.set(window, row.text);
     if (row.tooltip)
-        window->setTooltipText(_(row.tooltip));
+        texts.setTooltip(window, row.tooltip);
     if (row.font)
         window->setFont(row.font);
     if (row.fontResolution.d_width > 0)
@@ -185,13 +187,13 @@ void Game::init_GUI()
     CEGUI::Window* newGame = windows.createWindow("TaharezLook/Button", "NewGame");
     mMenuWindow->addChild(newGame);
     place(newGame, NEW_BUTTON_BOX);
-    newGame->setText(_("New"));
+    mGuiTexts.set(newGame, N_("New"));
     newGame->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onNewGame, this));
 
     CEGUI::Window* quitGame = windows.createWindow("TaharezLook/Button", "QuitGame");
     mMenuWindow->addChild(quitGame);
     place(quitGame, QUIT_BUTTON_BOX);
-    quitGame->setText(_("Quit"));
+    mGuiTexts.set(quitGame, N_("Quit"));
     quitGame->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onQuit, this));
 
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
@@ -215,7 +217,7 @@ void Game::init_GUI()
         {"f1", "TaharezLook/Editbox", &Game::mHelpHintWindow, HINT_BOX,
          "", nullptr, HUD_FONT, HUD_FONT_RESOLUTION},
         {"time_counter", "TaharezLook/Editbox", &Game::mTimeWindow, TIME_BOX,
-         "0", N_("Time Left"), nullptr, CEGUI::Sizef(150, 100)},
+         "", N_("Time Left"), nullptr, CEGUI::Sizef(150, 100)},
         {"high score", "TaharezLook/Editbox", &Game::mHighScoreWindow, HIGH_SCORE_BOX,
          N_("High Score: "), nullptr, HUD_FONT, KEEP_RESOLUTION},
         {"clock", "TaharezLook/Editbox", &Game::mClockWindow, CLOCK_BOX,
@@ -223,9 +225,11 @@ void Game::init_GUI()
     };
     // clang-format on
     for (const HudWindow& row : HUD) {
-        this->*row.member = makeHudWindow(row, mGuiRoot);
+        this->*row.member = makeHudWindow(row, mGuiRoot, mGuiTexts);
         watchHudText(this->*row.member);
     }
+    // The time is a number from the start, not a text to translate.
+    mTimeWindow->setText("0");
     // A new window size lays the boxes out again.
     mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onHudChanged, this));
 
@@ -239,7 +243,7 @@ void Game::init_GUI()
     mGuiRoot->addChild(mSettingsButton);
     place(mSettingsButton, SETTINGS_BUTTON_BOX);
     mSettingsButton->setFont(GUI_FONT);
-    mSettingsButton->setText(_("Settings"));
+    mGuiTexts.set(mSettingsButton, N_("Settings"));
     mSettingsButton->setAlwaysOnTop(true);
     mSettingsButton->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&Game::onSettings, this));
     mSettingsPanel = std::make_unique<SettingsPanel>(
@@ -310,6 +314,33 @@ void Game::applyTextSize(int percent)
     const CEGUI::Sizef display = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
     guiContext().setDefaultFont(&mGuiFont->fit(display));
     mFontsAhead = mFontsAhead || !mGuiFont->made(display);
+    layOutMenu();
+}
+
+void Game::applyLanguage(const std::string& language)
+{
+    Translation::choose(language);
+    const std::string& languages = Translation::languages();
+    logEvent(GameEvents::line(GameEvents::LANGUAGE, languages.empty() ? "English" : languages.c_str()));
+    // The large texts' font draws the language's letters: at once in the step in use.
+    mGuiFont->drawAlso(Translation::letters());
+    const CEGUI::Sizef display = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
+    guiContext().setDefaultFont(&mGuiFont->fit(display));
+    mFontsAhead = mFontsAhead || !mGuiFont->made(display);
+    showTexts();
+}
+
+void Game::showTexts()
+{
+    mGuiTexts.translateAgain();
+    mSettingsPanel->translateAgain();
+    // Before the first game they show the design's captions.
+    if (mGameStarted)
+        showScores();
+    showControlNames();
+    mClockWindow->setText(guiString(_(mTimeLimits.label())));
+    if (mSoundNotice)
+        mSoundNotice->setText(guiString(mSound->enabled() ? _("Sound on") : _("Sound off")));
     layOutMenu();
 }
 

@@ -28,7 +28,7 @@ void Game::playWithClock(int clock)
         mTimeLimits = TimeLimits(clock);
         mHighScore = loadHighScore();
     }
-    mClockWindow->setText(_(mTimeLimits.label()));
+    mClockWindow->setText(guiString(_(mTimeLimits.label())));
     mClockWindow->setVisible(*mTimeLimits.label() != '\0');
 }
 

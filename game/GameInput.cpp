@@ -252,10 +252,10 @@ void Game::showControlNames()
 {
     mControlNamesStale = false;
     mControlNamesForPad = padUsedLast();
-    mHelpHintWindow->setText(ControlTexts::hint(controlName(ControlBindings::HELP, mControlNamesForPad)));
-    mHelpWindow->setText(ControlTexts::help(controlName(ControlBindings::CHARGE, mControlNamesForPad),
+    mHelpHintWindow->setText(guiString(ControlTexts::hint(controlName(ControlBindings::HELP, mControlNamesForPad))));
+    mHelpWindow->setText(guiString(ControlTexts::help(controlName(ControlBindings::CHARGE, mControlNamesForPad),
                                             mControlNamesForPad,
-                                            mSettings.charging == CHARGE_BETWEEN_TAPS));
+                                            mSettings.charging == CHARGE_BETWEEN_TAPS)));
 }
 
 bool Game::padReleasedNow(int button)

@@ -35,8 +35,9 @@ void takeOutOfPlay(Object* object, std::list<std::unique_ptr<Object>>& removed)
 // rules run twice a frame and their texts change about once a second.
 void showText(CEGUI::Window* window, const std::string& text)
 {
-    if (window->getText() != text)
-        window->setText(text);
+    const CEGUI::String shown = guiString(text);
+    if (window->getText() != shown)
+        window->setText(shown);
 }
 
 template <class Object>
@@ -44,6 +45,12 @@ void dropRemoved(std::list<Object*>& inPlay)
 {
     inPlay.remove_if([](const Object* object) { return object->isRemoved(); });
 }
+}
+
+void Game::showScores()
+{
+    showText(mInfoWindow, Translation::formatted(_("Level: %d   Score: %d"), mLevel, mBarrelsPlaced - mShotsFired));
+    showText(mHighScoreWindow, Translation::formatted(_("High Score: %d"), mHighScore));
 }
 
 btScalar Game::MyContactResultCallback::addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int,
@@ -60,14 +67,13 @@ void Game::updateRules()
     const int score = mBarrelsPlaced - mShotsFired;
     const int timeLeft = static_cast<int>(mLevelTimeLimit - mLevelElapsed);
     showText(mTimeWindow, mTimeLimits.runsOut() ? std::to_string(timeLeft) : "-");
-    showText(mInfoWindow, Translation::formatted(_("Level: %d   Score: %d"), mLevel, score));
 
     // The barrel list is empty only in the first call after a level was cleared.
     if (score > mHighScore && mBarrels.empty()) {
         mHighScore = score;
         logEvent(GameEvents::line(GameEvents::BEST_SCORE_RAISED, mHighScore));
     }
-    showText(mHighScoreWindow, Translation::formatted(_("High Score: %d"), mHighScore));
+    showScores();
 
     if (mTimeLimits.runsOut())
         mSound->countdown(timeLeft);

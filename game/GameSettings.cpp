@@ -70,6 +70,8 @@ void Game::applySettings(const Settings& settings, const Settings* before)
         mLevelBuilder->setMarkings(settings.barrelMarkings);
     if (changed(&Settings::textSize, settings))
         applyTextSize(TEXT_SIZE_PERCENT[settings.textSize]);
+    if (changed(&Settings::language, settings))
+        applyLanguage(settings.language);
     const ControlBindings controlsBefore = std::exchange(mControls, ControlBindings(settings));
     if (before)
         logControlsBound(controlsBefore);

@@ -217,7 +217,7 @@ void Game::toggleSound()
     saveSettings();
     if (!mSoundNotice)
         mSoundNotice = makeNotice("sound notice");
-    mSoundNotice->setText(mSound->enabled() ? _("Sound on") : _("Sound off"));
+    mSoundNotice->setText(guiString(mSound->enabled() ? _("Sound on") : _("Sound off")));
     mSoundNotice->show();
     mSoundNoticeSeconds = NOTICE_SECONDS;
 }

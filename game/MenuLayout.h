@@ -80,6 +80,7 @@ enum SettingsRow
     TIME_LIMITS_ROW,
     BARREL_MARKINGS_ROW,
     TEXT_SIZE_ROW,
+    LANGUAGE_ROW,
     // One a ControlBindings::Action, in its order; then the button that gives the design's back.
     CHARGE_CONTROL_ROW,
     PAUSE_CONTROL_ROW,
@@ -100,7 +101,7 @@ inline SettingsPage settingsPage(int row)
 {
     return row <= STATISTICS_ROW    ? GAME_PAGE
            : row <= ASK_DISPLAY_ROW ? DISPLAY_PAGE
-           : row <= TEXT_SIZE_ROW   ? ACCESS_PAGE
+           : row <= LANGUAGE_ROW    ? ACCESS_PAGE
                                     : CONTROLS_PAGE;
 }
 inline int settingsLine(int row)

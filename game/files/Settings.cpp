@@ -17,7 +17,7 @@ const char* const LEGACY_SOUND_OFF = "sound off";
 // The C library's isspace would follow the player's locale.
 const char* const BLANKS = " \t\r\f\v";
 
-// One setting of the file: its key, where it lives in Settings (exactly one of the three members is
+// One setting of the file: its key, where it lives in Settings (exactly one of the four members is
 // set), its default and, for numbers, the values a file may give it.
 struct Key
 {
@@ -31,6 +31,8 @@ struct Key
     // A whole number that the file writes as one of these words, by its place among them.
     const char* const* words = nullptr;
     int wordCount = 0;
+    // A language's code, "system" in the file for none.
+    std::string Settings::*code = nullptr;
 
     void reset(Settings& settings) const;
     bool same(const Settings& a, const Settings& b) const;
@@ -85,6 +87,17 @@ Key flag(const char* name, bool Settings::*member, bool fallback)
     return {name, nullptr, nullptr, member, fallback ? 1.0 : 0.0, 0, 1};
 }
 
+const char* const SYSTEM_LANGUAGE = "system";
+// Longer than any locale name gettext knows.
+const std::size_t LANGUAGE_CODE_LIMIT = 32;
+
+Key language(const char* name, std::string Settings::*member)
+{
+    Key key{name, nullptr, nullptr, nullptr, 0, 0, 0};
+    key.code = member;
+    return key;
+}
+
 const char* const CHARGING_WORDS[] = {"hold", "tap"};
 const char* const CLOCK_WORDS[] = {"designed", "relaxed", "none"};
 const char* const TEXT_SIZE_WORDS[] = {"100", "125", "150", "200"};
@@ -104,6 +117,7 @@ const Key KEYS[] = {
     choice("time_limits", &Settings::timeLimits, CLOCK_AS_DESIGNED, CLOCK_WORDS),
     flag("barrel_markings", &Settings::barrelMarkings, false),
     choice("text_size", &Settings::textSize, TEXT_100, TEXT_SIZE_WORDS),
+    language("language", &Settings::language),
     flag("ask_display_settings", &Settings::askDisplaySettings, true),
     key("key_charge", &Settings::chargeKey, OIS::KC_SPACE),
     key("key_pause", &Settings::pauseKey, OIS::KC_ESCAPE),
@@ -150,7 +164,9 @@ std::string lowerCase(std::string text)
 
 void Key::reset(Settings& settings) const
 {
-    if (number)
+    if (code)
+        (settings.*code).clear();
+    else if (number)
         settings.*number = fallback;
     else if (whole)
         settings.*whole = int(fallback);
@@ -160,6 +176,8 @@ void Key::reset(Settings& settings) const
 
 bool Key::same(const Settings& a, const Settings& b) const
 {
+    if (code)
+        return a.*code == b.*code;
     if (number)
         return a.*number == b.*number;
     if (whole)
@@ -169,7 +187,9 @@ bool Key::same(const Settings& a, const Settings& b) const
 
 void Key::copy(const Settings& from, Settings& to) const
 {
-    if (number)
+    if (code)
+        to.*code = from.*code;
+    else if (number)
         to.*number = from.*number;
     else if (whole)
         to.*whole = from.*whole;
@@ -179,6 +199,8 @@ void Key::copy(const Settings& from, Settings& to) const
 
 std::string Key::format(const Settings& settings) const
 {
+    if (code)
+        return (settings.*code).empty() ? SYSTEM_LANGUAGE : settings.*code;
     if (words)
         return words[settings.*whole];
     if (number)
@@ -190,6 +212,17 @@ std::string Key::format(const Settings& settings) const
 
 std::string Key::set(const std::string& value, Settings& settings) const
 {
+    if (code) {
+        // A locale's name as gettext takes one, never a path: "de", "pt_BR", "sr@latin".
+        const bool name = !value.empty() && value.size() <= LANGUAGE_CODE_LIMIT &&
+                          value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_@.-") ==
+                              std::string::npos &&
+                          value[0] != '.';
+        if (!name)
+            return "not a language's code (de, pt_BR) or system";
+        settings.*code = lowerCase(value) == SYSTEM_LANGUAGE ? std::string() : value;
+        return {};
+    }
     if (words) {
         const std::string word = lowerCase(value);
         for (int i = 0; i < wordCount; ++i) {

@@ -60,6 +60,8 @@ struct Settings
     int textSize;
     // Bonus and heavy barrels carry a mark of their own besides their colour.
     bool barrelMarkings;
+    // The texts' language: a catalogue's code ("de", "pt_BR"); empty for the one the desktop asks for.
+    std::string language;
     // The controls: each action's OIS key code, and its pad button as a place among
     // ControlNames::buttonWords (0 for none). ControlBindings reads and changes them.
     int chargeKey, pauseKey, helpKey, markerKey, soundKey, settingsKey, fullScreenKey;

@@ -74,7 +74,8 @@ const SettingRange CLOCK_RANGE = {CLOCK_AS_DESIGNED, CLOCK_NONE};
 const char* const CLOCK_CHOICES[] = {N_("as designed"), N_("relaxed, 1.5 times"), N_("none")};
 // In the order of TextSize.
 const SettingRange TEXT_SIZE_RANGE = {TEXT_100, TEXT_200};
-const char* const TEXT_SIZE_CHOICES[] = {"100 %", "125 %", "150 %", "200 %"};
+// TRANSLATORS: text sizes, as your language writes a percentage.
+const char* const TEXT_SIZE_CHOICES[] = {N_("100 %"), N_("125 %"), N_("150 %"), N_("200 %")};
 
 // clang-format off
 const Row ROWS[] = {
@@ -113,6 +114,9 @@ const char* const VIDEO_MODE_CAPTION = N_("Video mode");
 const char* const VERTICAL_SYNC_CAPTION = N_("Vertical sync");
 const char* const ANTI_ALIASING_CAPTION = N_("Anti-aliasing");
 const char* const AT_NEXT_START = N_(" (from the next start)");
+// The language's row, over the catalogues there are.
+const char* const LANGUAGE_CAPTION = N_("Language");
+const char* const SYSTEM_LANGUAGE = N_("System language");
 // clang-format on
 
 void place(CEGUI::Window* window, const GuiBox& box)
@@ -181,11 +185,11 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     mPanel->setAlwaysOnTop(true);
     mPanel->hide();
     mTitle = create("TaharezLook/Label", "Title", mPanel, {0, settingsLineY(TITLE_LINE), 1, SETTINGS_LINE_HEIGHT}, font);
-    mTitle->setText(_(TITLE));
+    mTitle->setText(guiString(_(TITLE)));
     for (int page = 0; page < SETTINGS_PAGES; ++page) {
         CEGUI::Window* tab = create("TaharezLook/Button", CEGUI::String(TAB_NAMES[page]) + "Tab", mPanel,
                                     settingsTabBox(page), font);
-        tab->setText(_(TAB_NAMES[page]));
+        mTexts.set(tab, TAB_NAMES[page]);
         tab->setID(static_cast<CEGUI::uint>(page));
         tab->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onTab, this));
         mTabs.push_back(tab);
@@ -197,7 +201,7 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
         CEGUI::Window* label =
             create("TaharezLook/Label", CEGUI::String(name) + "Caption", mPanel, settingsCaptionBox(row), font);
         label->setProperty("HorzFormatting", "LeftAligned");
-        label->setText(_(text));
+        mTexts.set(label, text);
         mCaptions[row] = label;
     };
     // The look's slider is a vertical one only; its horizontal scroll bar serves: a position per
@@ -232,6 +236,9 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     box(VERTICAL_SYNC_ROW, "VerticalSync");
     caption(ANTI_ALIASING_ROW, "AntiAliasing", ANTI_ALIASING_CAPTION);
     slider(ANTI_ALIASING_ROW, "AntiAliasing", 1);
+    mLanguages = Translation::available();
+    caption(LANGUAGE_ROW, "Language", LANGUAGE_CAPTION);
+    slider(LANGUAGE_ROW, "Language", static_cast<int>(mLanguages.size()) + 1);
 
     for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
         const int row = CHARGE_CONTROL_ROW + action;
@@ -244,13 +251,13 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
         mControls[row] = button;
     }
     CEGUI::Window* reset = create("TaharezLook/Button", "ResetControls", mPanel, SETTINGS_RESET_BOX, font);
-    reset->setText(_(RESET_CONTROLS_TEXT));
+    mTexts.set(reset, RESET_CONTROLS_TEXT);
     reset->subscribeEvent(CEGUI::PushButton::EventClicked,
                           CEGUI::Event::Subscriber(&SettingsPanel::onResetControls, this));
     mControls[RESET_CONTROLS_ROW] = reset;
 
     CEGUI::Window* back = create("TaharezLook/Button", "Back", mPanel, SETTINGS_BACK_BOX, font);
-    back->setText(_("Back"));
+    mTexts.set(back, N_("Back"));
     back->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(&SettingsPanel::onBack, this));
     mControls[BACK_ROW] = back;
     showPage(GAME_PAGE);
@@ -262,6 +269,17 @@ void SettingsPanel::setTextSize(int percent)
 {
     mTextPercent = percent;
     fitText();
+}
+
+void SettingsPanel::translateAgain()
+{
+    mTexts.translateAgain();
+    if (mWaiting < 0)
+        mTitle->setText(guiString(_(TITLE)));
+    show(mShown);
+    showDisplay(mDisplay);
+    if (mWaiting >= 0)
+        mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(guiString(_(WAITING_TEXT)));
 }
 
 bool SettingsPanel::onParentSized(const CEGUI::EventArgs&)
@@ -288,7 +306,7 @@ void SettingsPanel::fitText()
 void SettingsPanel::showPage(int page)
 {
     stopWaiting();
-    mTitle->setText(_(TITLE));
+    mTitle->setText(guiString(_(TITLE)));
     mPage = page;
     mFocus.reset();
     mFocus.clear();
@@ -353,8 +371,8 @@ void SettingsPanel::showDisplay(const DisplayView& display)
     };
     list(VIDEO_MODE_ROW, display.videoModes, display.choice.videoMode);
     list(ANTI_ALIASING_ROW, display.antiAliasingLevels, display.choice.antiAliasing);
-    mCaptions[VIDEO_MODE_ROW]->setText(modeCaption(display.choice.videoMode));
-    mCaptions[ANTI_ALIASING_ROW]->setText(antiAliasingCaption(display.choice.antiAliasing, display.waitsForRestart));
+    mCaptions[VIDEO_MODE_ROW]->setText(guiString(modeCaption(display.choice.videoMode)));
+    mCaptions[ANTI_ALIASING_ROW]->setText(guiString(antiAliasingCaption(display.choice.antiAliasing, display.waitsForRestart)));
     static_cast<CEGUI::ToggleButton*>(mControls[VERTICAL_SYNC_ROW])->setSelected(display.choice.verticalSync);
     mFilling = filling;
 }
@@ -394,14 +412,32 @@ void SettingsPanel::show(const Settings& settings)
             const int count = row.count(row.get(settings));
             static_cast<CEGUI::Scrollbar*>(control)->setScrollPosition(static_cast<float>(count - row.fewest()));
             // The value as it is, which a slider's count may only approximate (a hand-edited file).
-            mCaptions[row.row]->setText(caption(row, row.get(settings)));
+            mCaptions[row.row]->setText(guiString(caption(row, row.get(settings))));
         } else {
             static_cast<CEGUI::ToggleButton*>(control)->setSelected(settings.*row.box);
         }
     }
     showControls(settings);
+    showLanguage(settings.language);
     mShown = settings;
     mFilling = false;
+}
+
+int SettingsPanel::languagePlace(const std::string& code) const
+{
+    for (std::size_t i = 0; i < mLanguages.size(); ++i) {
+        if (!code.empty() && mLanguages[i].code == code)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+void SettingsPanel::showLanguage(const std::string& code)
+{
+    const int place = languagePlace(code);
+    static_cast<CEGUI::Scrollbar*>(mControls[LANGUAGE_ROW])->setScrollPosition(static_cast<float>(place));
+    const std::string name = place == 0 ? _(SYSTEM_LANGUAGE) : mLanguages[static_cast<std::size_t>(place - 1)].name;
+    mCaptions[LANGUAGE_ROW]->setText(guiString(Translation::formatted(_("%s: %s"), _(LANGUAGE_CAPTION), name.c_str())));
 }
 
 std::string SettingsPanel::keyName(OIS::KeyCode key) const
@@ -415,18 +451,18 @@ void SettingsPanel::showControls(const Settings& settings)
     for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
         const auto which = static_cast<ControlBindings::Action>(action);
         const OIS::KeyCode key = bindings.key(which);
-        mControls[CHARGE_CONTROL_ROW + action]->setText(
-            ControlTexts::shown(bindings, which, mKeyLabel ? mKeyLabel(key) : ""));
-        mCaptions[CHARGE_CONTROL_ROW + action]->setText(ControlTexts::action(which));
+        mControls[CHARGE_CONTROL_ROW + action]->setText(guiString(
+            ControlTexts::shown(bindings, which, mKeyLabel ? mKeyLabel(key) : "")));
+        mCaptions[CHARGE_CONTROL_ROW + action]->setText(guiString(ControlTexts::action(which)));
     }
 }
 
 bool SettingsPanel::onControl(const CEGUI::EventArgs& args)
 {
     stopWaiting();
-    mTitle->setText(_(TITLE));
+    mTitle->setText(guiString(_(TITLE)));
     mWaiting = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
-    mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(_(WAITING_TEXT));
+    mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(guiString(_(WAITING_TEXT)));
     return true;
 }
 
@@ -466,7 +502,7 @@ std::string SettingsPanel::bound(const ControlBindings& bindings, const ControlB
         return {};
     }
     // In the title, which has the panel's whole width: a row's caption is too narrow for some.
-    mTitle->setText(ControlTexts::refusal(result, shownWhat));
+    mTitle->setText(guiString(ControlTexts::refusal(result, shownWhat)));
     return ControlBindings::refusal(result, what);
 }
 
@@ -506,8 +542,14 @@ bool SettingsPanel::onChanged(const CEGUI::EventArgs&)
         // Only a slider the player moved takes its count's value.
         if (count != row.count(row.get(mShown))) {
             row.set(settings, row.value(count));
-            mCaptions[row.row]->setText(caption(row, row.get(settings)));
+            mCaptions[row.row]->setText(guiString(caption(row, row.get(settings))));
         }
+    }
+    const long language = std::lround(static_cast<CEGUI::Scrollbar*>(mControls[LANGUAGE_ROW])->getScrollPosition());
+    if (language != languagePlace(mShown.language) && language >= 0 &&
+        static_cast<std::size_t>(language) <= mLanguages.size()) {
+        settings.language = language == 0 ? std::string() : mLanguages[static_cast<std::size_t>(language - 1)].code;
+        showLanguage(settings.language);
     }
     const DisplayChoice display = displayShown();
     if (display != mDisplay.choice) {

@@ -6,7 +6,9 @@
 #include "ControlBindings.h"
 #include "DisplaySettings.h"
 #include "FocusList.h"
+#include "GuiTexts.h"
 #include "Settings.h"
+#include "Translation.h"
 
 #include <CEGUI/Event.h>
 #include <CEGUI/String.h>
@@ -57,6 +59,8 @@ public:
     // Texts at the player's size (a TEXT_SIZE_PERCENT), as large as the window leaves room for: the
     // panel widens with them, and fits itself to each new window size.
     void setTextSize(int percent);
+    // Every text shown again in the language chosen now.
+    void translateAgain();
 
     // The controls' page names keys so; without, by the names settings.cfg keeps them by.
     void setKeyLabels(KeyLabel label) { mKeyLabel = std::move(label); }
@@ -92,6 +96,9 @@ private:
     bool onResetControls(const CEGUI::EventArgs& args);
     // The controls' rows as `settings` binds them.
     void showControls(const Settings& settings);
+    // The language row's place for a language's code: 0 for the system's, or one it has no catalogue for.
+    int languagePlace(const std::string& code) const;
+    void showLanguage(const std::string& code);
     std::string keyName(OIS::KeyCode key) const;
     // Takes a binding's outcome: the settings changed, or the refusal in the title (naming
     // `shownWhat`); gives the refusal's line for the log (naming `what`).
@@ -120,5 +127,8 @@ private:
     KeyLabel mKeyLabel;
     CEGUI::String mFont;
     int mTextPercent = 100;
+    GuiTexts mTexts;
+    // The catalogues, after the system's language on the language row.
+    std::vector<Translation::Language> mLanguages;
     CEGUI::Event::ScopedConnection mParentSized;
 };

@@ -44,8 +44,26 @@ struct GlyphPage : CEGUI::Font
     {
         (font.*(&GlyphPage::rasterise))(first, last);
     }
-    static void markFirstDrawn(CEGUI::Font& font) { (font.*(&GlyphPage::d_glyphPageLoaded))[0] |= 1u; }
-    static bool firstDrawn(const CEGUI::Font& font) { return (font.*(&GlyphPage::d_glyphPageLoaded))[0] & 1u; }
+    // A glyph as it is, not drawn on the way as the library's public lookup would.
+    static const CEGUI::FontGlyph* find(const CEGUI::Font& font, CEGUI::utf32 code)
+    {
+        return (font.*(&GlyphPage::findFontGlyph))(code);
+    }
+    // The library's mark of a page drawn, one bit a page.
+    static void markDrawn(CEGUI::Font& font, unsigned int page)
+    {
+        (font.*(&GlyphPage::d_glyphPageLoaded))[page / BITS] |= 1u << (page % BITS);
+    }
+    static bool drawn(const CEGUI::Font& font, unsigned int page)
+    {
+        return (font.*(&GlyphPage::d_glyphPageLoaded))[page / BITS] & 1u << (page % BITS);
+    }
+    // Whether the font has code points that far: its marks end there.
+    static bool reaches(const CEGUI::Font& font, unsigned int page)
+    {
+        return page * SteppedFont::PAGE <= font.*(&GlyphPage::d_maxCodepoint);
+    }
+    static const unsigned int BITS = 8 * sizeof(CEGUI::uint);
 };
 
 // The rasteriser sizes a texture for the glyphs it is given by their heights alone: a glyph drawn
@@ -106,6 +124,16 @@ struct GlyphImages : CEGUI::FreeTypeFont
 };
 }
 
+// The first page of mPages that `font` has not drawn whole; none when past the last.
+const unsigned int* pageToDraw(const std::vector<unsigned int>& pages, const CEGUI::Font& font)
+{
+    for (const unsigned int& page : pages) {
+        if (GlyphPage::reaches(font, page) && !GlyphPage::drawn(font, page))
+            return &page;
+    }
+    return nullptr;
+}
+
 SteppedFont::SteppedFont(const CEGUI::String& baseName) : mBaseName(baseName)
 {
     auto& base = static_cast<CEGUI::FreeTypeFont&>(CEGUI::FontManager::getSingleton().get(baseName));
@@ -118,10 +146,32 @@ SteppedFont::SteppedFont(const CEGUI::String& baseName) : mBaseName(baseName)
     base.setAutoScaled(CEGUI::ASM_Disabled);
 }
 
+bool SteppedFont::drawnWhole(const CEGUI::Font& font, CEGUI::utf32 code)
+{
+    const CEGUI::FontGlyph* glyph = GlyphPage::find(font, code);
+    const auto* image = glyph ? static_cast<const CEGUI::BasicImage*>(glyph->getImage()) : nullptr;
+    return image && !GlyphImages::Area::outside(*image);
+}
+
+void SteppedFont::drawAlso(const std::u32string& letters)
+{
+    std::vector<unsigned int> pages{0};
+    for (const char32_t letter : letters) {
+        const unsigned int page = static_cast<unsigned int>(letter) / PAGE;
+        if (page != pages.back())
+            pages.push_back(page);
+    }
+    mPages = pages;
+}
+
 CEGUI::Font& SteppedFont::fit(const CEGUI::Sizef& displaySize)
 {
     mAsked = stepFor(displaySize);
-    if (mSteps.empty()) {
+    // With no step made (at the start, or for new letters), the size's own is made at once.
+    bool any = false;
+    for (const auto& step : mSteps)
+        any = any || finished(step.first);
+    if (!any) {
         Step& first = begin(mAsked);
         while (!finished(mAsked))
             drawPiece(first);
@@ -183,32 +233,38 @@ SteppedFont::Step& SteppedFont::begin(int step)
     CEGUI::Font& font = fonts.isDefined(name) ? fonts.get(name)
                                               : fonts.createFreeTypeFont(name, mPointSize * stepScale(step), mAntiAliased,
                                                                          mFileName, "", CEGUI::ASM_Disabled, mNativeResolution);
-    return mSteps.emplace(step, Step{&font, GlyphPage::firstDrawn(font) ? PAGE_END : 0}).first->second;
+    return mSteps.emplace(step, Step{&font, 0}).first->second;
 }
 
 bool SteppedFont::finished(int step) const
 {
     const auto found = mSteps.find(step);
-    return found != mSteps.end() && found->second.next >= PAGE_END;
+    return found != mSteps.end() && !pageToDraw(mPages, *found->second.font);
 }
 
 void SteppedFont::drawPiece(Step& step)
 {
+    const unsigned int* page = pageToDraw(mPages, *step.font);
+    if (!page)
+        return;
+    const unsigned int start = *page * PAGE, end = start + PAGE;
+    if (step.next < start || step.next >= end)
+        step.next = start;
     // As many code points as the piece's area holds glyphs of a line's height, at least one.
     const float spacing = std::max(1.0f, step.font->getLineSpacing());
     const int glyphs = std::max(1, static_cast<int>(PIECE_PIXELS / (spacing * spacing)));
     const unsigned int first = step.next;
     unsigned int last = first;
-    for (int counted = 0; last + 1 < PAGE_END; ++last) {
+    for (int counted = 0; last + 1 < end; ++last) {
         if (step.font->isCodepointAvailable(last) && ++counted == glyphs)
             break;
     }
     GlyphPage::draw(*step.font, first, last);
     // The rasteriser draws on past the piece while its texture has room.
-    GlyphImages::redrawCut(static_cast<CEGUI::FreeTypeFont&>(*step.font), first, PAGE_END - 1);
+    GlyphImages::redrawCut(static_cast<CEGUI::FreeTypeFont&>(*step.font), first, end - 1);
     step.next = last + 1;
-    if (step.next >= PAGE_END)
-        GlyphPage::markFirstDrawn(*step.font);
+    if (step.next >= end)
+        GlyphPage::markDrawn(*step.font, *page);
 }
 
 int SteppedFont::stepFor(const CEGUI::Sizef& displaySize) const

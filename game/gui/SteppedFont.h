@@ -6,6 +6,8 @@
 #include <CEGUI/String.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 // The GUI library rebuilds a scaled font at every display size it is told of, and its Ogre renderer
 // never frees the pixels of the glyph pages it replaces: megabytes lost at each new window size.
@@ -29,6 +31,11 @@ public:
     void setTextScale(float scale) { mTextSteps = step(scale); }
     // How much larger than the design's the texts are drawn.
     float textScale() const { return stepScale(mTextSteps); }
+
+    // The letters the texts are written in besides Latin-1's, whose pages of 256 code points every
+    // step then draws too, the same way: those of another language. Each step made already is made
+    // again with them, the one fit() gives at its next call at once.
+    void drawAlso(const std::u32string& letters);
 
     // The font to draw with at this display size: the size's own step once it is made; until then
     // the nearest step made (the smaller of two as near), and the size's step is the one make()
@@ -59,15 +66,20 @@ public:
     // Glyph area drawn in one piece: some milliseconds of a frame, whatever the step's size.
     static const int PIECE_PIXELS = 256 * 256;
 
+    // Whether `font` has a glyph for `code` drawn already, and whole inside its texture.
+    static bool drawnWhole(const CEGUI::Font& font, CEGUI::utf32 code);
+
+    // Code points a page; the library draws a font's glyphs a page at a time.
+    static const unsigned int PAGE = 256;
+
 private:
-    // The glyphs of a step's font drawn so far: those below `next` of the first page of 256 code
-    // points, which holds every character the game shows.
+    // A step's font, and where its drawing stands: the code point next drawn, in the first page of
+    // mPages the font has not drawn whole.
     struct Step
     {
         CEGUI::Font* font;
         unsigned int next;
     };
-    static const unsigned int PAGE_END = 256;
 
     Step& begin(int step);
     bool finished(int step) const;
@@ -85,4 +97,6 @@ private:
     std::map<int, Step> mSteps;
     int mAsked = 0; // the step the last fit() needed
     int mTextSteps = 0;
+    // The pages each step draws, in order: Latin-1's first.
+    std::vector<unsigned int> mPages{0};
 };

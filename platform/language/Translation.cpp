@@ -1,10 +1,15 @@
 #include "Translation.h"
 
+#include "Catalogue.h"
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 #include <libintl.h>
 #include <locale.h>
@@ -15,6 +20,11 @@ extern "C" int _nl_msg_cat_cntr;
 namespace {
 
 const char* const DOMAIN = "barrels";
+// A language's own name, as its catalogue keeps it: its context, an EOT, then the English (written
+// twice, since xgettext reads only literals).
+// TRANSLATORS: your language's name in your language ("Deutsch", "Français"), listed so in the
+// language setting.
+const char* const OWN_NAME_ID = "language's own name\004" NC_("language's own name", "English");
 
 struct State
 {
@@ -27,6 +37,11 @@ struct State
     // LANGUAGE under any locale but plain C, and the process's own locale stays as it is (the GUI
     // library wants plain C while it reads its files). Made once, never freed.
     locale_t messages = nullptr;
+    std::string folder;
+    // The catalogue gettext reads the texts from, for what gettext does not tell.
+    Catalogue catalogue;
+    std::function<void(const std::string&)> untranslated;
+    std::set<std::string> heard;
 };
 
 State& state()
@@ -41,7 +56,19 @@ const char* environment(const char* name)
     return value ? value : "";
 }
 
-// Looks a text up in the catalogue under the messages locale.
+// A text the catalogue in use lacks; a context is shown before it, as "context|text".
+void heardUntranslated(const char* id)
+{
+    State& s = state();
+    if (s.catalogue.empty() || !s.untranslated || !s.heard.insert(id).second)
+        return;
+    std::string english = id;
+    std::replace(english.begin(), english.end(), '\004', '|');
+    s.untranslated(english);
+}
+
+// Looks a text up in the catalogue under the messages locale; gettext gives the text itself back
+// when the catalogue has none.
 const char* lookUp(const char* id)
 {
     State& s = state();
@@ -50,7 +77,34 @@ const char* lookUp(const char* id)
     const locale_t before = uselocale(s.messages);
     const char* found = dgettext(DOMAIN, id);
     uselocale(before);
+    if (found == id)
+        heardUntranslated(id);
     return found;
+}
+
+std::string cataloguePath(const std::string& folder, const std::string& language)
+{
+    return folder + "/" + language + "/LC_MESSAGES/" + DOMAIN + ".mo";
+}
+
+// The catalogue gettext takes for a language list: the first language that has one, each tried as
+// it is, then without its character set, its modifier and its territory in turn.
+Catalogue catalogueFor(const std::string& folder, const std::string& languages)
+{
+    std::size_t start = 0;
+    while (start <= languages.size()) {
+        const std::size_t end = std::min(languages.find(':', start), languages.size());
+        std::string name = languages.substr(start, end - start);
+        start = end + 1;
+        while (!name.empty()) {
+            Catalogue catalogue = Catalogue::read(cataloguePath(folder, name));
+            if (!catalogue.empty())
+                return catalogue;
+            const std::size_t cut = name.find_last_of(".@_");
+            name.resize(cut == std::string::npos ? 0 : cut);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -78,6 +132,7 @@ void useCatalogues(const std::string& folder)
         s.language = environment("LANGUAGE");
     }
     s.bound = true;
+    s.folder = folder;
     bindtextdomain(DOMAIN, folder.c_str());
     // The GUI draws UTF-8, whatever the locale's character set.
     bind_textdomain_codeset(DOMAIN, "UTF-8");
@@ -100,11 +155,39 @@ void choose(const std::string& language)
     else
         unsetenv("LANGUAGE");
     ++_nl_msg_cat_cntr;
+    s.catalogue = catalogueFor(s.folder, s.languages);
+    s.heard.clear();
 }
 
 const std::string& languages()
 {
     return state().languages;
+}
+
+std::vector<Language> available()
+{
+    std::vector<Language> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(state().folder, error)) {
+        const std::string code = entry.path().filename().string();
+        const Catalogue catalogue = Catalogue::read(cataloguePath(state().folder, code));
+        if (catalogue.empty())
+            continue;
+        const std::string* name = catalogue.find(OWN_NAME_ID);
+        found.push_back({code, name ? *name : code});
+    }
+    std::sort(found.begin(), found.end(), [](const Language& a, const Language& b) { return a.code < b.code; });
+    return found;
+}
+
+const std::u32string& letters()
+{
+    return state().catalogue.letters();
+}
+
+void onUntranslated(std::function<void(const std::string& english)> heard)
+{
+    state().untranslated = std::move(heard);
 }
 
 const char* text(const char* english)
@@ -133,6 +216,8 @@ const char* plural(const char* english, const char* englishPlural, unsigned long
     const locale_t before = uselocale(s.messages);
     const char* found = dngettext(DOMAIN, english, englishPlural, count);
     uselocale(before);
+    if (found == english || found == englishPlural)
+        heardUntranslated(english);
     return found;
 }
 

@@ -4,7 +4,9 @@
 // language (C, POSIX, any English locale) each text is exactly the one written in the code.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Translation {
 
@@ -23,6 +25,24 @@ void choose(const std::string& language);
 
 // The language list the texts come in; empty when they are the English of the code.
 const std::string& languages();
+
+// A catalogue in the folder: its language's code ("pt_BR") and the language's name in itself
+// ("Português (Brasil)"; the code where the catalogue gives none).
+struct Language
+{
+    std::string code;
+    std::string name;
+};
+// Every catalogue in the folder useCatalogues() was given, by code.
+std::vector<Language> available();
+
+// Every character the texts come in besides the code's English: the letters of the catalogue the
+// first of the languages has (gettext's way: "de_DE.UTF-8" falls back to "de"), in order, once each.
+const std::u32string& letters();
+
+// Hears each text looked up that the catalogue in use lacks, once a text; a program that shows
+// texts logs them, for the checks that every text is translated. Empty: nothing hears them.
+void onUntranslated(std::function<void(const std::string& english)> heard);
 
 // The text in the current language; `english` itself when the catalogue has none. An empty text
 // stays empty (gettext would give the catalogue's header).

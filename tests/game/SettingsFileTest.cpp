@@ -170,6 +170,20 @@ void SettingsFileTest::readsEveryCase()
           ":7: button_charge = z: not none, a, b, x, y, back, start, dpad_up, dpad_down, dpad_left, dpad_right, "
           "left_shoulder, right_shoulder, left_stick or right_stick; using a",
           ":8: key_settings = kc_f3: not the name of a key; using f2"}},
+        {"a language by its code, kept as written; system for the desktop's",
+         "language = pt_BR\n", std::nullopt, [](Settings& s) { s.language = "pt_BR"; }, {}},
+        {"the desktop's language, in any case", "language = de\nlanguage = SYSTEM\n", std::nullopt, nullptr, {}},
+        {"a language that is no code: a path, a place, nothing",
+         "language = ../../etc\nlanguage = de/LC_MESSAGES\nlanguage = \nlanguage = .hidden\n"
+         "language = de_DE.UTF-8@euro_and_then_some_more_x\n",
+         std::nullopt,
+         nullptr,
+         {":1: language = ../../etc: not a language's code (de, pt_BR) or system; using system",
+          ":2: language = de/LC_MESSAGES: not a language's code (de, pt_BR) or system; using system",
+          ":3: language = : not a language's code (de, pt_BR) or system; using system",
+          ":4: language = .hidden: not a language's code (de, pt_BR) or system; using system",
+          ":5: language = de_DE.UTF-8@euro_and_then_some_more_x: not a language's code (de, pt_BR) or system; using "
+          "system"}},
         {"unknown keys",
          "colour = red\nVolume = 5\nsound_effects = off\n= 4\nvolume.max = 7\n",
          std::nullopt,
@@ -328,6 +342,7 @@ void SettingsFileTest::keepsThePlayersLinesThroughASave()
               "time_limits = designed\n"
               "barrel_markings = off\n"
               "text_size = 100\n"
+              "language = system\n"
               "ask_display_settings = on\n"
               "key_charge = space\nkey_pause = escape\nkey_help = f1\nkey_landing_marker = g\nkey_sound = m\n"
               "key_settings = f2\nkey_full_screen = f11\n"

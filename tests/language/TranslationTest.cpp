@@ -2,30 +2,24 @@
 // build's catalogues, plural forms and contexts, and the code's own English under C.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "Translation.h"
+#include "../support/EnglishDesktop.h"
 
 namespace {
 
-// The environment these run under, whatever the suite's: LANG=C with LANGUAGE=de, which gettext's
-// rule reads as English. Set as the program loads, before the first lookup reads it.
-const bool ENVIRONMENT_SET = [] {
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    setenv("LANG", "C", 1);
-    setenv("LANGUAGE", "de", 1);
-    return true;
-}();
 
 class TranslationTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ENVIRONMENT_SET);
-        Translation::useCatalogues(BARRELS_LOCALE_ALL);
+        ASSERT_TRUE(ENGLISH_DESKTOP);
+        Translation::useCatalogues(BARRELS_LOCALE);
     }
     void TearDown() override { Translation::choose({}); }
 };
@@ -120,6 +114,53 @@ TEST_F(TranslationTest, PluralFormsFollowEachLanguagesRule)
         Translation::choose(c.language);
         EXPECT_STREQ(c.form, P_("%s degree a second", "%s degrees a second", c.count)) << c.language << " " << c.count;
     }
+}
+
+// What gettext does not tell: the letters of the language in use (gettext's fall-back from a
+// locale's name to its language included) and each text its catalogue lacks, heard once.
+TEST_F(TranslationTest, TheCatalogueInUseGivesItsLettersAndItsGaps)
+{
+    EXPECT_EQ(U"", Translation::letters()) << "English needs no letters beyond the code's";
+    struct Case
+    {
+        const char* languages;
+        char32_t has, hasNot;
+    } cases[] = {
+        {"ru", U'Я', U'ß'},
+        {"de_DE.UTF-8", U'ß', U'Я'},
+        {"eo:pl", U'ł', U'ß'},
+        {"pt_BR", U'ã', U'ł'},
+    };
+    for (const Case& c : cases) {
+        Translation::choose(c.languages);
+        const std::u32string& letters = Translation::letters();
+        EXPECT_NE(std::u32string::npos, letters.find(c.has)) << c.languages;
+        EXPECT_EQ(std::u32string::npos, letters.find(c.hasNot)) << c.languages;
+        EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end())) << c.languages;
+    }
+
+    std::vector<std::string> heard;
+    Translation::onUntranslated([&heard](const std::string& english) { heard.push_back(english); });
+    Translation::choose("de");
+    _("Quit");
+    _("not a text of the game");
+    _("not a text of the game");
+    C_("gamepad button", "not a button");
+    P_("one thing", "%d things", 3);
+    Translation::choose("eo");
+    _("no catalogue, nothing to lack");
+    Translation::onUntranslated({});
+    EXPECT_EQ((std::vector<std::string>{"not a text of the game", "gamepad button|not a button", "one thing"}), heard);
+}
+
+TEST_F(TranslationTest, EveryCatalogueIsListedByItsOwnName)
+{
+    std::vector<std::string> names;
+    for (const Translation::Language& language : Translation::available())
+        names.push_back(language.code + " " + language.name);
+    EXPECT_EQ((std::vector<std::string>{"de Deutsch", "es Español", "fr Français", "pl Polski",
+                                        "pt_BR Português (Brasil)", "ru Русский"}),
+              names);
 }
 
 TEST(Formatted, PrintsIntoAString)

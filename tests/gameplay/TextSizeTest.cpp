@@ -8,21 +8,17 @@
 #include "MenuLayout.h"
 #include "SettingsPanel.h"
 #include "SteppedFont.h"
+#include "TextChecks.h"
 
 #include <OgreColourValue.h>
 #include <OgreImage.h>
 #include <OgreRenderWindow.h>
 
 #include <CEGUI/Font.h>
-#include <CEGUI/FontGlyph.h>
-#include <CEGUI/Image.h>
 #include <CEGUI/PropertyHelper.h>
 #include <CEGUI/System.h>
 #include <CEGUI/Window.h>
-#include <CEGUI/widgets/MultiLineEditbox.h>
 #include <CEGUI/widgets/ProgressBar.h>
-#include <CEGUI/widgets/PushButton.h>
-#include <CEGUI/widgets/Scrollbar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,20 +33,6 @@ struct WindowSize
 };
 const WindowSize WINDOW_SIZES[] = {{800, 600}, {1280, 800}};
 
-// How a look frames its text: the pixels it takes of a box's width and height. A button's text may
-// run over its rounded ends, and the menu's large font has more line than its buttons: for them only
-// the glyphs' ink must stay inside.
-struct Frame
-{
-    float width, height;
-    bool inkOnly;
-};
-// An edit box's frame is 3 pixels a side, its caret 4 after the text; a static text's 5 a side.
-const Frame EDIT_BOX{10, 6, false};
-const Frame STATIC_TEXT{10, 10, false};
-const Frame LABEL{0, 0, false};
-const Frame BUTTON{0, 0, true};
-
 std::string at(const WindowSize& window, TextSize size)
 {
     return std::to_string(window.width) + " x " + std::to_string(window.height) + " at " +
@@ -60,54 +42,6 @@ std::string at(const WindowSize& window, TextSize size)
 float pointSize(const CEGUI::Font& font)
 {
     return CEGUI::PropertyHelper<float>::fromString(font.getProperty("PointSize"));
-}
-
-// The rows a line of `text` inks, from the top of its line: the highest glyph's top, the lowest's bottom.
-std::pair<float, float> inkRows(const CEGUI::Font& font, const std::string& text)
-{
-    float top = font.getBaseline(), bottom = top;
-    for (const unsigned char c : text) {
-        const CEGUI::FontGlyph* glyph = font.getGlyphData(c);
-        if (!glyph || !glyph->getImage())
-            continue;
-        const float y = font.getBaseline() + glyph->getImage()->getRenderedOffset().d_y;
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + glyph->getImage()->getRenderedSize().d_height);
-    }
-    return {top, bottom};
-}
-
-// `text` shown whole in `window`, and the window inside the GUI's: a line within the box less its
-// frame (its glyphs within the box, centred as the look centres them), or all of a multi-line box's
-// lines without a scroll bar.
-void expectShownWhole(CEGUI::Window* window, const Frame& frame, const std::string& text)
-{
-    SCOPED_TRACE(window->getName() + " \"" + text + "\"");
-    window->setText(text);
-    const CEGUI::Font* font = window->getFont();
-    ASSERT_TRUE(font);
-    const CEGUI::Sizef box = window->getPixelSize();
-    if (auto* lines = dynamic_cast<CEGUI::MultiLineEditbox*>(window)) {
-        EXPECT_FALSE(lines->getVertScrollbar()->isVisible());
-        EXPECT_LE(static_cast<float>(lines->getFormattedLines().size()) * font->getLineSpacing(),
-                  lines->getTextRenderArea().getHeight());
-    } else {
-        EXPECT_LE(font->getTextExtent(text) + frame.width, box.d_width);
-        if (frame.inkOnly) {
-            // A pixel less than half inked beyond an edge looks the same.
-            const std::pair<float, float> ink = inkRows(*font, text);
-            const float lineTop = (box.d_height - font->getLineSpacing()) / 2;
-            EXPECT_GE(lineTop + ink.first, -0.5f);
-            EXPECT_LE(lineTop + ink.second, box.d_height + 0.5f);
-        } else {
-            EXPECT_LE(font->getFontHeight() + frame.height, box.d_height);
-        }
-    }
-    const CEGUI::Rectf area = window->getUnclippedOuterRect().get();
-    const CEGUI::Sizef screen = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
-    EXPECT_TRUE(area.left() >= 0 && area.top() >= 0 && area.right() <= screen.d_width &&
-                area.bottom() <= screen.d_height)
-        << "leaves the window";
 }
 }
 
@@ -188,14 +122,6 @@ protected:
             inRun = column;
         }
         return top < 0 ? 0 : bottom - top + 1;
-    }
-
-    // The settings panel's page, as its tab's click shows it.
-    void showPage(int page)
-    {
-        CEGUI::Window* tab = game().mSettingsPanel->tab(page);
-        CEGUI::WindowEventArgs args(tab);
-        tab->fireEvent(CEGUI::PushButton::EventClicked, args, CEGUI::PushButton::EventNamespace);
     }
 
     // A picture for the record: "text-size-200-<what>-<width>x<height>.png" in the run folder.
@@ -318,15 +244,14 @@ TEST_F(TextSizeTest, TheMenuAndThePanelFitTheirTexts)
             for (std::size_t child = 0; child < panel.getChildCount(); ++child) {
                 CEGUI::Window* shown = panel.getChildAtIdx(child);
                 if (!shown->getText().empty())
-                    expectShownWhole(shown, shown->getType() == "TaharezLook/Label" ? LABEL : BUTTON,
-                                     shown->getText().c_str());
+                    expectShownWhole(shown, frameOf(*shown), shown->getText());
             }
             for (const auto& text : longest) {
                 CEGUI::Window* shown = panel.getChild(text.name);
-                expectShownWhole(shown, shown->getType() == "TaharezLook/Label" ? LABEL : BUTTON, text.text);
+                expectShownWhole(shown, frameOf(*shown), text.text);
             }
             if (size == TEXT_200) {
-                showPage(ACCESS_PAGE);
+                showSettingsPage(*g.mSettingsPanel, ACCESS_PAGE);
                 picture("panel", window);
             }
             g.closeSettings();
@@ -344,7 +269,7 @@ TEST_F(TextSizeTest, TheSizeChosenOnThePanelActsAtOnceAndIsKept)
     holdKey(OIS::KC_F2, 1);
     SettingsPanel& panel = *g.mSettingsPanel;
     ASSERT_TRUE(panel.isOpen());
-    showPage(ACCESS_PAGE);
+    showSettingsPage(panel, ACCESS_PAGE);
     holdKey(OIS::KC_DOWN, 1); // the mark, on the page's first row
     for (int row = CHARGING_ROW; row < TEXT_SIZE_ROW; ++row)
         holdKey(OIS::KC_DOWN, 1);

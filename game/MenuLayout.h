@@ -46,11 +46,13 @@ inline bool settingsTextFits(float scale, float windowWidth, float windowHeight)
 {
     return SETTINGS_TEXT_WIDTH * scale <= SETTINGS_WIDEST * windowWidth && SETTINGS_TEXT_HEIGHT * scale <= windowHeight;
 }
-// The panel for texts `scale` times the design's size, in a window so wide.
-inline GuiBox settingsPanelBox(float scale, float windowWidth)
+// The panel for texts `scale` times the design's size, in a window so wide, and `growth` times wider
+// for texts longer than the design's (another language's), as far as the window has room.
+inline GuiBox settingsPanelBox(float scale, float windowWidth, float growth = 1)
 {
     const float width =
-        std::clamp(SETTINGS_TEXT_WIDTH * scale / windowWidth, SETTINGS_PANEL_BOX.width, SETTINGS_WIDEST);
+        std::clamp(std::max(SETTINGS_TEXT_WIDTH * scale / windowWidth, SETTINGS_PANEL_BOX.width) * growth,
+                   SETTINGS_PANEL_BOX.width, SETTINGS_WIDEST);
     return {0.5f - width / 2, SETTINGS_PANEL_BOX.y, width, SETTINGS_PANEL_BOX.height};
 }
 enum SettingsPage

@@ -10,6 +10,7 @@
 #include <CEGUI/widgets/Scrollbar.h>
 #include <CEGUI/widgets/ToggleButton.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -280,6 +281,7 @@ void SettingsPanel::translateAgain()
     showDisplay(mDisplay);
     if (mWaiting >= 0)
         mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(guiString(_(WAITING_TEXT)));
+    fitText();
 }
 
 bool SettingsPanel::onParentSized(const CEGUI::EventArgs&)
@@ -301,6 +303,12 @@ void SettingsPanel::fitText()
     CEGUI::Font& font = TextFit::fontAt(mFont, scale);
     for (std::size_t child = 0; child < mPanel->getChildCount(); ++child)
         mPanel->getChildAtIdx(child)->setFont(&font);
+    // Wider for the longest text of any page, so that switching pages keeps the width.
+    float growth = 1;
+    for (std::size_t child = 0; child < mPanel->getChildCount(); ++child)
+        growth = std::max(growth, TextFit::widthGrowth(*mPanel->getChildAtIdx(child)));
+    if (growth > 1)
+        place(mPanel, settingsPanelBox(scale, window.d_width, growth));
 }
 
 void SettingsPanel::showPage(int page)
@@ -350,6 +358,7 @@ void SettingsPanel::open(const Settings& settings, const DisplayView& display)
     show(settings);
     showDisplay(display);
     showPage(GAME_PAGE);
+    fitText();
     mPanel->show();
     mPanel->activate();
 }
@@ -373,6 +382,9 @@ void SettingsPanel::showDisplay(const DisplayView& display)
     list(ANTI_ALIASING_ROW, display.antiAliasingLevels, display.choice.antiAliasing);
     mCaptions[VIDEO_MODE_ROW]->setText(guiString(modeCaption(display.choice.videoMode)));
     mCaptions[ANTI_ALIASING_ROW]->setText(guiString(antiAliasingCaption(display.choice.antiAliasing, display.waitsForRestart)));
+    // Its captions' lengths come with it; the panel fits them as it opens.
+    if (isOpen())
+        fitText();
     static_cast<CEGUI::ToggleButton*>(mControls[VERTICAL_SYNC_ROW])->setSelected(display.choice.verticalSync);
     mFilling = filling;
 }
@@ -560,6 +572,7 @@ bool SettingsPanel::onChanged(const CEGUI::EventArgs&)
         return true;
     const Settings before = std::exchange(mShown, settings);
     mChanged(before, settings);
+    fitText();
     return true;
 }
 

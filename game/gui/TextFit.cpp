@@ -101,7 +101,16 @@ float growth(const CEGUI::Window& window)
     const float line = font->getLineSpacing();
     const float ink = std::max(2 * bottom - line, line - 2 * top);
     const float height = ink - 1 > size.d_height ? ink + 1 : 0;
-    return std::max({1.0f, font->getTextExtent(text) / size.d_width, height / size.d_height});
+    return std::max({widthGrowth(window), height / size.d_height});
+}
+
+float widthGrowth(const CEGUI::Window& window)
+{
+    const CEGUI::Font* font = window.getFont();
+    const float width = window.getPixelSize().d_width;
+    if (!font || window.getText().empty() || width <= 0)
+        return 1;
+    return std::max(1.0f, font->getTextExtent(window.getText()) / width);
 }
 
 CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float width, float top)

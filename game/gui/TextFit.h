@@ -37,6 +37,9 @@ CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float 
 // overhang (to within half a pixel). 1 where it holds it already.
 float growth(const CEGUI::Window& window);
 
+// How many times wider `window` must be to hold its line of text: 1 where it holds it already.
+float widthGrowth(const CEGUI::Window& window);
+
 // Lays a box of wrapped lines out from `box`: at least `width` pixels wide, as deep as its lines need,
 // and lowered to `top` pixels where that is lower.
 CEGUI::Rectf fitLines(CEGUI::MultiLineEditbox& window, const GuiBox& box, float width, float top = 0);

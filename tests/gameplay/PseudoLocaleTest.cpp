@@ -171,10 +171,10 @@ TEST_F(PseudoLocaleTest, EverySettingsPageReadsTranslated)
     for (int page = 0; page < SETTINGS_PAGES; ++page) {
         SCOPED_TRACE(PAGE_NAMES[page]);
         showSettingsPage(panel, page);
-        expectShownTranslated();
+        expectShownTranslatedAndWhole();
         picture(std::string("settings-") + PAGE_NAMES[page]);
     }
     click(panel.control(CHARGE_CONTROL_ROW));
     ASSERT_TRUE(panel.waitingForControl());
-    expectShownTranslated();
+    expectShownTranslatedAndWhole();
 }

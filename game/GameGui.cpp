@@ -259,6 +259,7 @@ void Game::init_GUI()
     for (CEGUI::Window* button : {newGame, quitGame})
         button->subscribeEvent(CEGUI::Window::EventFontChanged, CEGUI::Event::Subscriber(&Game::onMenuChanged, this));
     mGuiRoot->subscribeEvent(CEGUI::Element::EventSized, CEGUI::Event::Subscriber(&Game::onMenuChanged, this));
+    showPlainText(*mGuiRoot);
     layOutHud();
 }
 
@@ -374,6 +375,7 @@ CEGUI::Window* Game::makeNotice(const char* name)
     notice->setAlwaysOnTop(true);
     notice->setFont(&TextFit::fontAt(HUD_FONT, HUD_LINE_SCALE * mTextScale));
     mGuiRoot->addChild(notice);
+    showPlainText(*notice);
     watchHudText(notice);
     return notice;
 }

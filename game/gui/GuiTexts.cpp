@@ -9,6 +9,13 @@ CEGUI::String guiString(const std::string& utf8)
     return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(utf8.c_str()));
 }
 
+void showPlainText(CEGUI::Window& window)
+{
+    window.setTextParsingEnabled(false);
+    for (std::size_t child = 0; child < window.getChildCount(); ++child)
+        showPlainText(*window.getChildAtIdx(child));
+}
+
 void GuiTexts::set(CEGUI::Window* window, const char* english)
 {
     mTexts.push_back({window, english, false});

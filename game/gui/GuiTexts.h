@@ -14,6 +14,10 @@ class Window;
 // each byte for a character of its own: "ü" would show as "Ã¼", a Russian text as Latin-1 noise.
 CEGUI::String guiString(const std::string& utf8);
 
+// Shows every text of `window` and the windows within it as it is written: the library's markup
+// would take a '[' (a key's name, a translation's bracket) for a tag, and drop text with it.
+void showPlainText(CEGUI::Window& window);
+
 class GuiTexts
 {
 public:

@@ -1,5 +1,7 @@
 // The menu and heads-up windows as the player meets them: after start-up, after New, in the pause menu.
 #include "GameplayFixture.h"
+#include "MenuLayout.h"
+#include "SettingsPanel.h"
 #include "SteppedFont.h"
 
 #include <OgreException.h>
@@ -14,6 +16,7 @@
 #include <CEGUI/GUIContext.h>
 #include <CEGUI/MouseCursor.h>
 #include <CEGUI/PropertyHelper.h>
+#include <CEGUI/RenderedString.h>
 #include <CEGUI/System.h>
 #include <CEGUI/Texture.h>
 #include <CEGUI/widgets/Editbox.h>
@@ -346,5 +349,21 @@ TEST_F(GameplayTest, AGuiThatCannotStartIsAnEngineErrorNamingInitGui)
         EXPECT_NE(std::string::npos, text.find(" in init_GUI() at ")) << text;
         EXPECT_NE(std::string::npos, text.find("GameGui.cpp (line ")) << text;
         EXPECT_EQ("init_GUI()", e.getSource());
+    }
+}
+
+// A '[' in a text (a key's name, a translation's bracket) shows as written: the GUI library's markup
+// would take "[colour]" for a tag, and a lone '[' with what follows it for a broken one.
+TEST_F(GameplayTest, BracketsInATextShowAsWritten)
+{
+    const CEGUI::String text = "Press [ or ] for [colour] help";
+    holdKey(OIS::KC_M, 1); // the sound's notice, made when first needed
+    ASSERT_NE(nullptr, game().mSoundNotice);
+    for (CEGUI::Window* window : {game().mHelpHintWindow, game().mSettingsButton,
+                                  game().mSettingsPanel->control(BACK_ROW), game().mSoundNotice}) {
+        window->setText(text);
+        EXPECT_FLOAT_EQ(window->getFont()->getTextExtent(text),
+                        window->getRenderedString().getHorizontalExtent(window))
+            << window->getName();
     }
 }

@@ -5,6 +5,8 @@
 
 #include <OgreRenderWindow.h>
 
+#include "Translation.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,6 +35,8 @@ struct ResizeRow
     int cycles;
     double allMiB;      // growth over every resize
     double lastHalfMiB; // growth over the second half of them
+    // The texts' language, whose letters every font step draws besides Latin-1's; English when null.
+    const char* language = nullptr;
 };
 
 // Sizes a player meets: the start size, common window sizes, full screen on this display, odd
@@ -66,6 +70,12 @@ TEST_P(GuiMemoryTest, ResizingCostsMemoryInTheFirstResizesOnly)
 #endif
     const ResizeRow& row = GetParam();
     TestGame& game = harness.game();
+    if (row.language) {
+        Translation::useCatalogues(BARRELS_LOCALE);
+        Settings settings = game.mSettings;
+        settings.language = row.language;
+        game.changeSettings(settings);
+    }
     const unsigned int startWidth = game.mRenderWindow->getWidth();
     const unsigned int startHeight = game.mRenderWindow->getHeight();
     // The menu drawn at the start size; the first resizes have the game make the font steps of the
@@ -91,9 +101,12 @@ TEST_P(GuiMemoryTest, ResizingCostsMemoryInTheFirstResizesOnly)
                 row.sizes.size(), end - start, end - half, resizes - resizes / 2);
     EXPECT_LT(end - start, row.allMiB);
     EXPECT_LT(end - half, row.lastHalfMiB);
+    if (row.language)
+        Translation::choose({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GuiMemoryTest,
                          ::testing::Values(ResizeRow{"TenSizes", TEN_SIZES, 20, 40, 2},
-                                           ResizeRow{"TwoSizesOneStep", {{800, 600}, {820, 610}}, 50, 40, 2}),
+                                           ResizeRow{"TwoSizesOneStep", {{800, 600}, {820, 610}}, 50, 40, 2},
+                                           ResizeRow{"TenSizesInRussian", TEN_SIZES, 20, 60, 2, "ru"}),
                          [](const ::testing::TestParamInfo<ResizeRow>& info) { return info.param.name; });

@@ -69,6 +69,7 @@ public:
     using Game::mRemovedBalls;
     using Game::mRemovedBarrels;
     using Game::mSceneManager;
+    using Game::changeSettings;
     using Game::mSettings;
     using Game::mSettingsFile;
     using Game::mSettingsButton;

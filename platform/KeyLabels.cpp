@@ -2,7 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xkbcommon/xkbcommon.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -20,18 +22,8 @@ const struct
     {"KP_Enter", "Keypad Enter"},
 };
 
-// A Latin-1 character in UTF-8.
-std::string utf8(unsigned long code)
-{
-    std::string text;
-    if (code < 0x80) {
-        text += char(code);
-    } else {
-        text += char(0xC0 | (code >> 6));
-        text += char(0x80 | (code & 0x3F));
-    }
-    return text;
-}
+// The keypad's keys keep X's names: "KP 1" is not the 1 above the letters.
+const char* const KEYPAD = "KP_";
 }
 
 std::string keyLabel(const std::string& keysymName)
@@ -46,11 +38,13 @@ std::string keyLabel(const std::string& keysymName)
     // Letters as keyboards print them: capitals.
     KeySym lower = NoSymbol, upper = NoSymbol;
     XConvertCase(keysym, &lower, &upper);
-    // Latin-1 keysyms are their characters' code points, and newer ones carry theirs above 0x1000000.
-    // Beyond Latin-1, which is all the game's fonts hold for now, X's name reads better than a box.
-    const unsigned long code = upper > 0x1000000 ? upper - 0x1000000 : upper;
-    if ((code > 0x20 && code < 0x7F) || (code > 0xA0 && code <= 0xFF))
-        return utf8(code);
+    // The character the key types, in any script the fonts draw; controls and blanks by their names.
+    const std::uint32_t code = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(upper));
+    const bool printable = code > 0x20 && !(code >= 0x7F && code <= 0xA0) && code != 0xAD;
+    char text[8];
+    if (printable && keysymName.rfind(KEYPAD, 0) != 0 &&
+        xkb_keysym_to_utf8(static_cast<xkb_keysym_t>(upper), text, sizeof text) > 1)
+        return text;
     std::string label = keysymName;
     for (char& c : label)
         c = c == '_' ? ' ' : c;

@@ -3,6 +3,6 @@
 
 #include <string>
 
-// "A" for "a", "SPACE", "F1", "ESC", "É" for "eacute" (in UTF-8), "Cyrillic ve" past Latin-1; ""
-// when X knows no such keysym.
+// "A" for "a", "SPACE", "F1", "ESC", "É" for "eacute", "В" for "Cyrillic_ve" (in UTF-8), "KP Add";
+// "" when X knows no such keysym.
 std::string keyLabel(const std::string& keysymName);

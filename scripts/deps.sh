@@ -39,7 +39,7 @@ barrels_own_display() {
 BARRELS_PLAY_PACKAGES=(
   cmake g++ make pkg-config gettext
   libogre-1.12-dev ogre-1.12-tools libcegui-mk2-dev libfreetype-dev libois-dev libbullet-dev
-  libopenal-dev libsndfile1-dev libasound2-dev libsdl2-dev libx11-dev libxtst-dev libxrandr-dev
+  libopenal-dev libsndfile1-dev libasound2-dev libsdl2-dev libx11-dev libxtst-dev libxrandr-dev libxkbcommon-dev
   fonts-dejavu-core x11-utils
 )
 BARRELS_DEMO_PACKAGES=(xvfb xauth imagemagick)

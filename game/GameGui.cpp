@@ -250,7 +250,7 @@ void Game::init_GUI()
         mGuiRoot, GUI_FONT,
         [this](const Settings& before, const Settings& after) { changeSettings(mSettings.withChanges(before, after)); },
         [this](const DisplayChoice& choice) { changeDisplay(choice); }, [this] { closeSettings(); });
-    mSettingsPanel->setKeyLabels([this](OIS::KeyCode key) { return keyLabel(key); });
+    mSettingsPanel->setKeyLabels([this](OIS::KeyCode key) { return keyLabel(key); }, keyWordShown);
     // The help and the hint name the keys bound.
     showControlNames();
     for (CEGUI::Window* button : {newGame, quitGame, mSettingsButton})

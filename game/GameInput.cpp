@@ -245,7 +245,7 @@ std::string Game::controlName(ControlBindings::Action action, bool pad) const
     if (pad && action == ControlBindings::CHARGE)
         return ControlTexts::button(Gamepads::RIGHT_TRIGGER);
     const OIS::KeyCode key = mControls.key(action);
-    return ControlBindings::keyName(key, keyLabel(key));
+    return keyWordShown(ControlBindings::keyName(key, keyLabel(key)));
 }
 
 void Game::showControlNames()

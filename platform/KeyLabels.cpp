@@ -7,19 +7,32 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Translation.h"
+
 namespace {
-// X's names that read as words on keyboards; the rest are shown with spaces for underscores.
+// X's names that read as words on keyboards, in English; a word's name in the player's language is
+// keyWordShown()'s. The rest are shown with spaces for underscores.
 const struct
 {
     const char* keysym;
     const char* label;
 } WORDS[] = {
-    {"space", "SPACE"},           {"Escape", "ESC"},           {"Return", "Enter"},
-    {"BackSpace", "Backspace"},   {"Prior", "Page Up"},        {"Next", "Page Down"},
-    {"Control_L", "Left Ctrl"},   {"Control_R", "Right Ctrl"}, {"Shift_L", "Left Shift"},
-    {"Shift_R", "Right Shift"},   {"Alt_L", "Left Alt"},       {"Alt_R", "Right Alt"},
-    {"Super_L", "Left Super"},    {"Super_R", "Right Super"},  {"Caps_Lock", "Caps Lock"},
-    {"KP_Enter", "Keypad Enter"},
+    {"space", NC_("keyboard key", "SPACE")},
+    {"Escape", NC_("keyboard key", "ESC")},
+    {"Return", NC_("keyboard key", "Enter")},
+    {"BackSpace", NC_("keyboard key", "Backspace")},
+    {"Prior", NC_("keyboard key", "Page Up")},
+    {"Next", NC_("keyboard key", "Page Down")},
+    {"Control_L", NC_("keyboard key", "Left Ctrl")},
+    {"Control_R", NC_("keyboard key", "Right Ctrl")},
+    {"Shift_L", NC_("keyboard key", "Left Shift")},
+    {"Shift_R", NC_("keyboard key", "Right Shift")},
+    {"Alt_L", NC_("keyboard key", "Left Alt")},
+    {"Alt_R", NC_("keyboard key", "Right Alt")},
+    {"Super_L", NC_("keyboard key", "Left Super")},
+    {"Super_R", NC_("keyboard key", "Right Super")},
+    {"Caps_Lock", NC_("keyboard key", "Caps Lock")},
+    {"KP_Enter", NC_("keyboard key", "Keypad Enter")},
 };
 
 // The keypad's keys keep X's names: "KP 1" is not the 1 above the letters.
@@ -30,7 +43,7 @@ std::string keyLabel(const std::string& keysymName)
 {
     for (const auto& word : WORDS) {
         if (keysymName == word.keysym)
-            return word.label;
+            return C_("keyboard key", word.label);
     }
     const KeySym keysym = XStringToKeysym(keysymName.c_str());
     if (keysym == NoSymbol)
@@ -48,5 +61,14 @@ std::string keyLabel(const std::string& keysymName)
     std::string label = keysymName;
     for (char& c : label)
         c = c == '_' ? ' ' : c;
+    return label;
+}
+
+std::string keyWordShown(const std::string& label)
+{
+    for (const auto& word : WORDS) {
+        if (label == word.label)
+            return C_("keyboard key", word.label);
+    }
     return label;
 }

@@ -542,6 +542,11 @@ std::string ShellFrameListener::keyLabel(OIS::KeyCode key) const
     return ::keyLabel(mKeyboardDevice->getAsString(key));
 }
 
+std::string ShellFrameListener::keyWordShown(const std::string& name)
+{
+    return ::keyWordShown(name);
+}
+
 void ShellFrameListener::setFullScreen(bool fullScreen)
 {
     if (fullScreen == mRenderWindow->isFullScreen())

@@ -73,6 +73,9 @@ public:
     void setFullScreenKey(OIS::KeyCode key) { mFullScreenKey = key; }
     // The label the keyboard's layout gives the key ("Space", "A", "F1"); "" when it has none.
     std::string keyLabel(OIS::KeyCode key) const;
+    // A key's name as the player reads it in the chosen language: the words keyboards print
+    // translated ("SPACE" is "LEERTASTE" in German), anything else as it is. Names stay English in the log.
+    static std::string keyWordShown(const std::string& name);
     // Whether a pad was used more lately than the keyboard.
     bool padUsedLast() const { return mPadUsedLast; }
     // The window's size out of full screen: taken at once by a window, and by a full screen on leaving it.

@@ -32,9 +32,8 @@ std::string button(int button)
     return C_("gamepad button", ControlBindings::buttonName(button).c_str());
 }
 
-std::string shown(const ControlBindings& bindings, ControlBindings::Action action, const std::string& keyLabel)
+std::string shown(const ControlBindings& bindings, ControlBindings::Action action, const std::string& key)
 {
-    const std::string key = ControlBindings::keyName(bindings.key(action), keyLabel);
     const std::string pad = button(bindings.button(action));
     return pad.empty() ? key : Translation::formatted(_("%s / %s"), key.c_str(), pad.c_str());
 }

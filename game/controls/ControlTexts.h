@@ -17,8 +17,8 @@ std::string help(const std::string& chargeControl, bool pad, bool tapToCharge);
 std::string action(ControlBindings::Action action);
 // A pad's button as printed on common pads ("A", "Back", "D-pad up"); "" for none.
 std::string button(int button);
-// The action's key and button: "SPACE / A", "F2" without a button.
-std::string shown(const ControlBindings& bindings, ControlBindings::Action action, const std::string& keyLabel);
+// The action's key, named `key` as the player reads it, and its button: "SPACE / A", "F2" without a button.
+std::string shown(const ControlBindings& bindings, ControlBindings::Action action, const std::string& key);
 // The line for a refusal, the key or button named as `what`.
 std::string refusal(const ControlBindings::Result& result, const std::string& what);
 

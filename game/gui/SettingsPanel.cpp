@@ -457,14 +457,18 @@ std::string SettingsPanel::keyName(OIS::KeyCode key) const
     return ControlBindings::keyName(key, mKeyLabel ? mKeyLabel(key) : std::string());
 }
 
+std::string SettingsPanel::keyNameShown(OIS::KeyCode key) const
+{
+    return mKeyWord ? mKeyWord(keyName(key)) : keyName(key);
+}
+
 void SettingsPanel::showControls(const Settings& settings)
 {
     const ControlBindings bindings(settings);
     for (int action = 0; action < ControlBindings::ACTIONS; ++action) {
         const auto which = static_cast<ControlBindings::Action>(action);
-        const OIS::KeyCode key = bindings.key(which);
-        mControls[CHARGE_CONTROL_ROW + action]->setText(guiString(
-            ControlTexts::shown(bindings, which, mKeyLabel ? mKeyLabel(key) : "")));
+        mControls[CHARGE_CONTROL_ROW + action]->setText(
+            guiString(ControlTexts::shown(bindings, which, keyNameShown(bindings.key(which)))));
         mCaptions[CHARGE_CONTROL_ROW + action]->setText(guiString(ControlTexts::action(which)));
     }
 }
@@ -492,7 +496,7 @@ std::string SettingsPanel::controlKeyPressed(OIS::KeyCode key)
         return {};
     ControlBindings bindings(mShown);
     const ControlBindings::Result result = bindings.bindKey(static_cast<ControlBindings::Action>(mWaiting), key);
-    return bound(bindings, result, keyName(key), keyName(key));
+    return bound(bindings, result, keyName(key), keyNameShown(key));
 }
 
 std::string SettingsPanel::controlButtonPressed(int button)

@@ -62,8 +62,14 @@ public:
     // Every text shown again in the language chosen now.
     void translateAgain();
 
+    // A key's name as the player reads it, from its English one.
+    using KeyWord = std::function<std::string(const std::string&)>;
     // The controls' page names keys so; without, by the names settings.cfg keeps them by.
-    void setKeyLabels(KeyLabel label) { mKeyLabel = std::move(label); }
+    void setKeyLabels(KeyLabel label, KeyWord shown)
+    {
+        mKeyLabel = std::move(label);
+        mKeyWord = std::move(shown);
+    }
     // A control's row was chosen: the next key or pad button let go binds its action, unless
     // cancelled (ESC, which Pause may take, or B), refused (the title says why), or the page left.
     bool waitingForControl() const { return mWaiting >= 0; }
@@ -100,6 +106,7 @@ private:
     int languagePlace(const std::string& code) const;
     void showLanguage(const std::string& code);
     std::string keyName(OIS::KeyCode key) const;
+    std::string keyNameShown(OIS::KeyCode key) const;
     // Takes a binding's outcome: the settings changed, or the refusal in the title (naming
     // `shownWhat`); gives the refusal's line for the log (naming `what`).
     std::string bound(const ControlBindings& bindings, const ControlBindings::Result& result, const std::string& what,
@@ -125,6 +132,7 @@ private:
     // The ControlBindings::Action whose key or button is awaited; -1 when none is.
     int mWaiting = -1;
     KeyLabel mKeyLabel;
+    KeyWord mKeyWord;
     CEGUI::String mFont;
     int mTextPercent = 100;
     GuiTexts mTexts;

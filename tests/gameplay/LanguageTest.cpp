@@ -87,6 +87,10 @@ TEST_F(LanguageTest, ChosenOnThePanelItShowsAtOnceAndIsKept)
     const std::string score = std::to_string(game().mBarrelsPlaced - game().mShotsFired);
     EXPECT_EQ("Level: 1   Punkte: " + score, shown(game().mInfoWindow));
     EXPECT_EQ(0u, shown(game().mHelpWindow).rfind("Ziel ist es, alle Fässer vom Podest", 0)) << shown(game().mHelpWindow);
+    // The keys' printed words too; letters and F-keys stay as they are.
+    EXPECT_NE(std::string::npos, shown(game().mHelpWindow).find("LEERTASTE")) << shown(game().mHelpWindow);
+    EXPECT_EQ("Drücke F1 für die Anleitung.", shown(game().mHelpHintWindow));
+    EXPECT_EQ("LEERTASTE / A", shown(game().mSettingsPanel->control(CHARGE_CONTROL_ROW)));
     EXPECT_TRUE(log().has("Language: de"));
 
     holdKey(OIS::KC_ESCAPE, 1);

@@ -60,11 +60,12 @@ std::string usage()
     return text;
 }
 
-const char kVersion[] = "barrels " BARRELS_VERSION "\n"
-                        "Copyright (C) The Barrels developers\n"
-                        "License MIT: <https://opensource.org/licenses/MIT>\n"
-                        "This is free software: you are free to change and redistribute it.\n"
-                        "There is NO WARRANTY, to the extent permitted by law.\n";
+// The version's line stays as it is for tools; the rest is the player's to read.
+const char kVersion[] = "barrels " BARRELS_VERSION "\n";
+const char* const kLicense = N_("Copyright (C) The Barrels developers\n"
+                                "License MIT: <https://opensource.org/licenses/MIT>\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Writes text to standard output and closes it, so that a write that fails (a full disk, a closed
 // pipe) is reported and exits 1 rather than passing as done.
@@ -122,7 +123,7 @@ CommandLine readCommandLine(int argc, char** argv)
             line.status = printAll(usage().c_str());
             return line;
         case kVersionOption:
-            line.status = printAll(kVersion);
+            line.status = printAll((kVersion + std::string(_(kLicense))).c_str());
             return line;
         case kConfigure:
             line.configure = true;

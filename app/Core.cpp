@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+#include "Translation.h"
+
 Core::Core() = default;
 Core::~Core() = default;
 
@@ -31,9 +33,9 @@ bool Core::configureWindow()
 {
     // Without a render system the engine's dialog offers nothing to choose and its Accept does nothing.
     if (mEngineRoot->getAvailableRenderers().empty())
-        throw std::runtime_error(mResourcePathPrefix +
-                                 "plugins_d.cfg: no render system loaded: its PluginFolder and Plugin lines name "
-                                 "no engine plug-in that provides one");
+        throw std::runtime_error(Translation::formatted(
+            _("%s: no render system loaded: its PluginFolder and Plugin lines name no engine plug-in that provides one"),
+            (mResourcePathPrefix + "plugins_d.cfg").c_str()));
     return ShellApplication::configureWindow();
 }
 

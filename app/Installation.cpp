@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "Translation.h"
+
 namespace {
 const char* const PROGRAM = "barrels";
 
@@ -41,7 +43,7 @@ bool findInstallation(Installation& installation)
         std::ifstream preset(installation.share + "ogre.cfg", std::ios::binary);
         std::ofstream copy(settings, std::ios::binary);
         if (!(copy << preset.rdbuf()))
-            throw std::runtime_error("cannot write " + settings);
+            throw std::runtime_error(Translation::formatted(_("cannot write %s"), settings.c_str()));
     }
     return true;
 }

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Translation.h"
+
 namespace {
 
 std::string homeFolder()
@@ -20,7 +22,7 @@ std::string homeFolder()
     const passwd* user = getpwuid(getuid());
     if (user && user->pw_dir)
         return user->pw_dir;
-    throw std::runtime_error("cannot find the home folder: HOME is not set");
+    throw std::runtime_error(_("cannot find the home folder: HOME is not set"));
 }
 
 // The base folder of a kind: the variable when it holds an absolute path (relative ones are to be
@@ -45,15 +47,15 @@ void makeFolders(const std::string& path)
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw std::runtime_error("cannot create the folder " + part + ": " + std::strerror(errno));
+            throw std::runtime_error(Translation::formatted(_("cannot create the folder %s: %s"), part.c_str(), std::strerror(errno)));
         if (slash == std::string::npos)
             break;
     }
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw std::runtime_error("cannot use the folder " + path + ": it is not a folder");
+        throw std::runtime_error(Translation::formatted(_("cannot use the folder %s: it is not a folder"), path.c_str()));
     if (access(path.c_str(), W_OK) != 0)
-        throw std::runtime_error("cannot write into the folder " + path + ": " + std::strerror(errno));
+        throw std::runtime_error(Translation::formatted(_("cannot write into the folder %s: %s"), path.c_str(), std::strerror(errno)));
 }
 
 } // namespace

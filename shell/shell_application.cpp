@@ -31,6 +31,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "Translation.h"
+
 ShellApplication::ShellApplication()
     : mEngineRoot(nullptr), mPlayerCamera(nullptr), mSceneManager(nullptr), mInstalledListener(nullptr),
       mRenderWindow(nullptr), mResourcePathPrefix(), mConfigPathPrefix(mResourcePathPrefix), mOverlaySystem(nullptr),
@@ -245,8 +247,9 @@ void ShellApplication::checkVideoMode() const
         return;
     unsigned width = 0, height = 0;
     if (!videoModeSize(mode->second.currentValue, width, height))
-        throw std::runtime_error(mConfigPathPrefix + "ogre.cfg: the video mode \"" + mode->second.currentValue +
-                                 "\" is not a size a window can have; choose one in the settings dialog");
+        throw std::runtime_error(Translation::formatted(
+            _("%s: the video mode \"%s\" is not a size a window can have; choose one in the settings dialog"),
+            (mConfigPathPrefix + "ogre.cfg").c_str(), mode->second.currentValue.c_str()));
 }
 
 void ShellApplication::pickSceneManager()
@@ -308,15 +311,17 @@ void ShellApplication::registerResourceLocations()
             const std::string location = relative ? mResourcePathPrefix + setting.second : setting.second;
             // The engine takes a folder that is not there as an empty one, and the media go missing.
             if (setting.first == "FileSystem" && !std::filesystem::is_directory(location))
-                throw std::runtime_error(mResourcePathPrefix + "resources_d.cfg: [" + section.first +
-                                         "] names the folder " + location + ", which does not exist");
+                throw std::runtime_error(Translation::formatted(_("%s: [%s] names the folder %s, which does not exist"),
+                                                                (mResourcePathPrefix + "resources_d.cfg").c_str(),
+                                                                section.first.c_str(), location.c_str()));
             groups.addResourceLocation(location, setting.first, section.first, false);
             ++locations;
         }
     }
     if (locations == 0)
-        throw std::runtime_error(mResourcePathPrefix +
-                                 "resources_d.cfg: names no resource folder (no lines such as FileSystem=<folder>)");
+        throw std::runtime_error(
+            Translation::formatted(_("%s: names no resource folder (no lines such as FileSystem=<folder>)"),
+                                   (mResourcePathPrefix + "resources_d.cfg").c_str()));
 }
 
 void ShellApplication::installResourceListener()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every language in po/LINGUAS on the real binary, asked for by the desktop (LANGUAGE, no
-# settings.cfg): the menu, a level in play, the help and each page of the settings panel pictured in
-# the run folder (languages-<code>-<what>.png), and Ogre.log naming the language and no text its
-# catalogue lacks. Then Russian chosen in settings.cfg under the C locale, across a restart: the
-# menu reads as the desktop's Russian gives it, and the file the game saves keeps the choice.
+# settings.cfg): the menu, unlike the English one, a level in play, the help and each page of the
+# settings panel pictured in the run folder (languages-<code>-<what>.png), and Ogre.log naming the
+# language and no text its catalogue lacks. Then Russian chosen in settings.cfg under the C locale,
+# across a restart: the menu reads as the desktop's Russian gives it, and the file the game saves
+# keeps the choice.
 # Usage: languages.sh BARRELS RUN_DIR CLOSE_WINDOW   (runs itself again under its own virtual display)
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$0" "$@"
@@ -75,21 +76,39 @@ close_game() {
 
 # log_checks CODE: Ogre.log names CODE as the language applied at start, and no text shown that the
 # catalogue lacks.
+untranslated() { grep -E -- "$(log_pattern "$LOG_UNTRANSLATED")" "$WORKDIR/Ogre.log"; }
+all_translated() { ! untranslated >/dev/null; }
 log_checks() {
-  local applied untranslated
+  local applied
   applied=$(printf "$LOG_LANGUAGE" "$1")
   check "$ROW: Ogre.log says \"$applied\"" -m "$(grep -E -- "$(log_pattern "$LOG_LANGUAGE")" "$WORKDIR/Ogre.log")" \
     grep -qE -- "$(log_pattern "$applied")" "$WORKDIR/Ogre.log"
-  untranslated=$(grep -E -- "$(log_pattern "$LOG_UNTRANSLATED")" "$WORKDIR/Ogre.log")
-  check "$ROW: every text shown is translated" -m "$(wc -l <<<"$untranslated") lines:
-$(head -40 <<<"$untranslated")" [ -z "$untranslated" ]
+  check "$ROW: every text shown is translated" -m "$(untranslated | wc -l) lines:
+$(untranslated | head -40)" all_translated
 }
+
+# menu_difference A B: how many pixels of the menu's texts differ between two pictures of it.
+menu_difference() {
+  echo $(($(changed_pixels "$1" "$2" $REGION_MENU_UPPER) + $(changed_pixels "$1" "$2" $REGION_MENU_LOWER)))
+}
+
+# --- English, the desktop asking for no language -------------------------------------------------
+# A language whose catalogue the game does not find shows the English and logs no text as missing:
+# only its picture tells.
+ROW=en
+WORKDIR=$(make_workdir "$RUN_DIR")
+start_row LANG=C || { wait_exit 1; e2e_end; }
+ENGLISH=$WORKDIR/menu.png
+close_game
+log_checks English
+not_english() { [ "$(menu_difference "$ENGLISH" "$1")" -gt 1000 ]; }
 
 # --- Each language as the desktop asks for it ------------------------------------------------------
 desktop_row() {
   ROW=$1
   WORKDIR=$(make_workdir "$RUN_DIR")
   start_row LANG=C.UTF-8 LANGUAGE="$1" || { wait_exit 1; return 1; }
+  check "$ROW: the menu is not the English one" -m "$(menu_difference "$ENGLISH" "$WORKDIR/menu.png") pixels differ" -s "$ENGLISH $WORKDIR/menu.png" not_english "$WORKDIR/menu.png"
   press_gui_button $NEW_X $NEW_Y "$LOG_NEW_GAME" || { fail "$ROW: New starts no game"; close_game; return 1; }
   check "$ROW: New builds a level" wait_until 60 grep -qE -- "$(log_pattern "$LOG_LEVEL_BUILT")" "$WORKDIR/Ogre.log" \
     && check "$ROW: in play, the heads-up display" -s "$WORKDIR/play.png" wait_picture 60 play hud_shown && keep play
@@ -108,9 +127,7 @@ done
 # --- Russian chosen in settings.cfg, under the C locale, and again after a restart ----------------
 # The menu's two texts as the desktop's Russian drew them (the arrow parked alike in both runs).
 REFERENCE=$RUN_DIR/languages-ru-menu.png
-menu_reads_as_reference() {
-  [ "$(changed_pixels "$REFERENCE" "$1" $REGION_MENU_UPPER) $(changed_pixels "$REFERENCE" "$1" $REGION_MENU_LOWER)" = "0 0" ]
-}
+menu_reads_as_reference() { [ "$(menu_difference "$REFERENCE" "$1")" = 0 ]; }
 SAVED=$(printf "$LOG_SETTINGS_SAVED" settings.cfg)
 _settings_saved() { log_has "$WORKDIR" "$SAVED"; }
 

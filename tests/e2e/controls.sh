@@ -30,24 +30,7 @@ cfg_is() { [ "$(cfg_value "$1")" = "$2" ]; }
 button_region() { echo "240x28+$(($1 - 120))+$(($2 - 14))"; }
 REGION_RESET=130x36+$((SETTINGS_RESET_CONTROLS_X - 65))+$((SETTINGS_RESET_CONTROLS_Y - 18))
 
-# region_changed PICTURE: whether REGION of PICTURE differs from BEFORE's in over MIN_CHANGE pixels.
-region_changed() { above "$(changed_pixels "$BEFORE" "$1" "$REGION")" "$MIN_CHANGE"; }
 region_back() { below "$(changed_pixels "$BEFORE" "$1" "$REGION")" 60; }
-
-# click_until X Y NAME CHECK: clicks the GUI at X,Y until a picture NAME passes CHECK. The pointer
-# is put there first and left a few frames, so that BEFORE can be taken with the hover drawn.
-click_until() {
-  local x=$1 y=$2 name=$3 test=$4 try
-  for try in 1 2 3; do
-    xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
-    wait_picture 20 "$name" "$test" && return 0
-    gui_cursor_to "$WINDOW" "$x" "$y"
-  done
-  return 1
-}
-hover() {
-  gui_cursor_to "$WINDOW" "$1" "$2" && wait_frames 3
-}
 
 # The panel's first page, pictured once as it opens: the place of Reset controls is empty there.
 GAME_PAGE=
@@ -147,16 +130,12 @@ quit_game() {
   check "the game ends cleanly" -m "exit status $GAME_STATUS" [ "$GAME_STATUS" = 0 ]
 }
 
-# Every key goes to the focused window: launch asks for the focus as soon as the window exists,
-# which fails while it is not yet shown (as the sanitizer build's slower start-up finds it).
-_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((WINDOW))" ]; }
-_focus_game() { _focused || { xdotool windowfocus "$WINDOW" 2>/dev/null; false; }; }
 start() {
   WORKDIR=$(make_workdir "$RUN_DIR")
   TRACE=$WORKDIR/frames.txt
   launch "$BARRELS" "$WORKDIR" BARRELS_FRAME_TRACE="$TRACE" || exit 1
   wait_picture 60 menu menu_shown || { fail_shot "no menu" "$WORKDIR/menu.png"; exit 1; }
-  wait_until 30 _focus_game || { fail "the game's window does not get the focus"; exit 1; }
+  focus_game || { fail "the game's window does not get the focus"; exit 1; }
 }
 
 new_game() {

@@ -381,6 +381,30 @@ tap_key() {
   return 1
 }
 
+# focus_game: the keyboard given to the game's window. Every key goes to the focused window: launch
+# asks for the focus as soon as the window exists, which fails while it is not yet shown (as the
+# sanitizer build's slower start-up finds it), so it is asked again until the window has it.
+_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((WINDOW))" ]; }
+_focus_game() { _focused || { xdotool windowfocus "$WINDOW" 2>/dev/null; false; }; }
+focus_game() { wait_until 30 _focus_game; }
+
+# hover X Y: the GUI cursor put on X,Y and left there a few frames (TRACE), so that a picture taken
+# now shows the hover drawn.
+hover() { gui_cursor_to "$WINDOW" "$1" "$2" && wait_frames 3; }
+# click_until X Y NAME CHECK: clicks the GUI at X,Y (where hover put the cursor) until a picture
+# NAME passes CHECK.
+click_until() {
+  local x=$1 y=$2 name=$3 test=$4 try
+  for try in 1 2 3; do
+    xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
+    wait_picture 20 "$name" "$test" && return 0
+    gui_cursor_to "$WINDOW" "$x" "$y"
+  done
+  return 1
+}
+# region_changed PICTURE: whether REGION of PICTURE differs from BEFORE's in over MIN_CHANGE pixels.
+region_changed() { above "$(changed_pixels "$BEFORE" "$1" "$REGION")" "$MIN_CHANGE"; }
+
 # log_pattern FORMAT: a printf format of the game's log as a pattern for the whole line (the engine
 # writes the time and ": " before each message).
 log_pattern() {

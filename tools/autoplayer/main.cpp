@@ -79,6 +79,9 @@ void printFacts()
         {"SETTINGS", boxCentre(SETTINGS_BUTTON_BOX)},
         {"SETTINGS_INVERT_LOOK", settingsCentre(settingsTickBox(INVERT_LOOK_ROW))},
         {"SETTINGS_BACK", settingsCentre(SETTINGS_BACK_BOX)},
+        {"SETTINGS_GAME_TAB", settingsCentre(settingsTabBox(GAME_PAGE))},
+        {"SETTINGS_DISPLAY_TAB", settingsCentre(settingsTabBox(DISPLAY_PAGE))},
+        {"SETTINGS_ACCESS_TAB", settingsCentre(settingsTabBox(ACCESS_PAGE))},
         {"SETTINGS_CONTROLS_TAB", settingsCentre(settingsTabBox(CONTROLS_PAGE))},
         {"SETTINGS_CHARGE_CONTROL", settingsCentre(settingsControlBox(CHARGE_CONTROL_ROW))},
         {"SETTINGS_PAUSE_CONTROL", settingsCentre(settingsControlBox(PAUSE_CONTROL_ROW))},
@@ -110,7 +113,9 @@ void printFacts()
                  {"LOG_SETTINGS_CHANGED", GameEvents::SETTINGS_CHANGED},
                  {"LOG_SETTINGS_SAVED", GameEvents::SETTINGS_SAVED},
                  {"LOG_CONTROL_BOUND", GameEvents::CONTROL_BOUND},
-                 {"LOG_CONTROL_REFUSED", GameEvents::CONTROL_REFUSED}};
+                 {"LOG_CONTROL_REFUSED", GameEvents::CONTROL_REFUSED},
+                 {"LOG_LANGUAGE", GameEvents::LANGUAGE},
+                 {"LOG_UNTRANSLATED", GameEvents::UNTRANSLATED}};
     for (const auto& s : spots)
         std::printf("%s_X=%d %s_Y=%d\n", s.name, s.spot.x, s.name, s.spot.y);
     for (const auto& t : texts)

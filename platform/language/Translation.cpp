@@ -144,6 +144,7 @@ void useCatalogues(const std::string& folder)
 void choose(const std::string& language)
 {
     State& s = state();
+    const std::string before = s.languages;
     s.languages = language.empty() ? s.system : language;
     // gettext takes the list from LANGUAGE only; the game started again (after display settings
     // that failed) inherits it, and reads the same languages from it. Only the main thread reads
@@ -156,7 +157,9 @@ void choose(const std::string& language)
         unsetenv("LANGUAGE");
     ++_nl_msg_cat_cntr;
     s.catalogue = catalogueFor(s.folder, s.languages);
-    s.heard.clear();
+    // A text heard missing is heard again only in another language.
+    if (s.languages != before)
+        s.heard.clear();
 }
 
 const std::string& languages()

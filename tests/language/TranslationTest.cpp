@@ -144,6 +144,7 @@ TEST_F(TranslationTest, TheCatalogueInUseGivesItsLettersAndItsGaps)
     Translation::choose("de");
     _("Quit");
     _("not a text of the game");
+    Translation::choose("de"); // the same language chosen again, as the game does at start
     _("not a text of the game");
     C_("gamepad button", "not a button");
     P_("one thing", "%d things", 3);

@@ -347,18 +347,19 @@ void Game::showTexts()
 
 void Game::layOutMenu()
 {
-    // The menu grows with the step its buttons' text is drawn at, and further where their glyphs
-    // would cross a button's edge; the Settings button with its own text, below it.
-    float scale = mGuiFont->textScale();
-    place(mMenuWindow, menuBox(scale));
-    float growth = 1;
-    for (std::size_t button = 0; button < mMenuWindow->getChildCount(); ++button)
-        growth = std::max(growth, TextFit::growth(*mMenuWindow->getChildAtIdx(button)));
-    if (growth > 1) {
-        scale *= growth;
-        place(mMenuWindow, menuBox(scale));
+    // The menu grows with the step its buttons' text is drawn at, taller where their glyphs would
+    // cross a button's edge, and wider for longer words; the Settings button with its own text, below it.
+    const float scale = mGuiFont->textScale();
+    place(mMenuWindow, menuBox(scale, scale));
+    float height = 1, width = 1;
+    for (std::size_t button = 0; button < mMenuWindow->getChildCount(); ++button) {
+        const CEGUI::Window& child = *mMenuWindow->getChildAtIdx(button);
+        height = std::max(height, TextFit::heightGrowth(child));
+        width = std::max(width, TextFit::widthGrowth(child));
     }
-    place(mSettingsButton, settingsButtonBox(scale, mTextScale));
+    const GuiBox menu = menuBox(scale * height, scale * std::max(height, width));
+    place(mMenuWindow, menu);
+    place(mSettingsButton, settingsButtonBox(menu, mTextScale));
 }
 
 bool Game::onMenuChanged(const CEGUI::EventArgs&)

@@ -17,15 +17,16 @@ const GuiBox QUIT_BUTTON_BOX = {0.1f, 0.55f, 0.8f, 0.4f};
 const GuiBox SETTINGS_BUTTON_BOX = {0.425f, 0.67f, 0.15f, 0.06f};
 
 // For texts `scale` times the design's size: the menu grown as much about the window's middle, and
+// `widthScale` times as wide for longer words (another language's), as far as the window has room;
 // the Settings button for its own text's `buttonScale`, as far below the menu as designed.
-inline GuiBox menuBox(float scale)
+const float MENU_WIDEST = 0.96f;
+inline GuiBox menuBox(float scale, float widthScale)
 {
-    const float width = MENU_BOX.width * scale, height = MENU_BOX.height * scale;
+    const float width = std::min(MENU_BOX.width * widthScale, MENU_WIDEST), height = MENU_BOX.height * scale;
     return {0.5f - width / 2, 0.5f - height / 2, width, height};
 }
-inline GuiBox settingsButtonBox(float menuScale, float buttonScale)
+inline GuiBox settingsButtonBox(const GuiBox& menu, float buttonScale)
 {
-    const GuiBox menu = menuBox(menuScale);
     const float below = SETTINGS_BUTTON_BOX.y - (MENU_BOX.y + MENU_BOX.height);
     const float width = SETTINGS_BUTTON_BOX.width * buttonScale;
     return {0.5f - width / 2, menu.y + menu.height + below, width, SETTINGS_BUTTON_BOX.height * buttonScale};

@@ -77,7 +77,7 @@ CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float 
     return place(window, box, left, top, width, height);
 }
 
-float growth(const CEGUI::Window& window)
+float heightGrowth(const CEGUI::Window& window)
 {
     const CEGUI::Font* font = window.getFont();
     const CEGUI::String& text = window.getText();
@@ -101,7 +101,7 @@ float growth(const CEGUI::Window& window)
     const float line = font->getLineSpacing();
     const float ink = std::max(2 * bottom - line, line - 2 * top);
     const float height = ink - 1 > size.d_height ? ink + 1 : 0;
-    return std::max({widthGrowth(window), height / size.d_height});
+    return std::max(1.0f, height / size.d_height);
 }
 
 float widthGrowth(const CEGUI::Window& window)

@@ -32,13 +32,11 @@ enum class Side
 // size the offsets stay zero. Its area in its parent's pixels.
 CEGUI::Rectf fitLine(CEGUI::Window& window, const GuiBox& box, Side side, float top = 0);
 
-// How many times larger `window` must be to hold its line of text whole, centred as a label or a
-// button centres it: the text's width, and the ink of its glyphs, which the line of a large font may
-// overhang (to within half a pixel). 1 where it holds it already.
-float growth(const CEGUI::Window& window);
-
 // How many times wider `window` must be to hold its line of text: 1 where it holds it already.
 float widthGrowth(const CEGUI::Window& window);
+// How many times taller `window` must be to hold the ink of its line's glyphs, centred as a label or
+// a button centres it: the line of a large font may overhang (to within half a pixel).
+float heightGrowth(const CEGUI::Window& window);
 
 // Lays a box of wrapped lines out from `box`: at least `width` pixels wide, as deep as its lines need,
 // and lowered to `top` pixels where that is lower.

@@ -147,9 +147,9 @@ WORKDIR=$(make_workdir "$RUN_DIR")
 echo "language = ru" >"$WORKDIR/settings.cfg"
 ROW=ru-setting
 if setting_run; then
-  # A box ticked, and the panel left: the game writes settings.cfg itself, which the restart reads.
-  page GAME game && press_gui_button $SETTINGS_INVERT_LOOK_X $SETTINGS_INVERT_LOOK_Y "$LOG_SETTINGS_CHANGED" \
-    && xdotool key F2 && wait_until 30 _settings_saved || fail "$ROW: no settings.cfg saved by the game"
+  # The panel left and the sound switched off with M, which the game saves at once: it writes
+  # settings.cfg itself, which the restart reads. (Keys, not clicks: the panel widens for Russian.)
+  xdotool key F2 && xdotool key m && wait_until 30 _settings_saved || fail "$ROW: no settings.cfg saved by the game"
   check "$ROW: the saved settings.cfg keeps language = ru" -m "$(grep language "$WORKDIR/settings.cfg")" \
     grep -qx "language = ru" "$WORKDIR/settings.cfg"
 fi

@@ -6,6 +6,7 @@
 #include "MenuLayout.h"
 #include "SettingsPanel.h"
 #include "SteppedFont.h"
+#include "TextChecks.h"
 
 #include <OgreRenderWindow.h>
 
@@ -183,4 +184,27 @@ TEST_F(LanguageTest, AStepDrawsTheLettersItIsToldOfAheadOfUse)
     ASSERT_NE(&first, &second);
     for (const char32_t letter : std::u32string(U"ЖЯé"))
         EXPECT_TRUE(SteppedFont::drawnWhole(second, letter)) << "U+" << std::hex << unsigned(letter);
+}
+
+// Every language's menu in the smallest window laid out for: its words whole in their buttons (the
+// menu widens for "Nouvelle partie", it does not grow taller), the Settings button whole in the
+// window below it.
+TEST_F(LanguageTest, EveryLanguagesMenuFitsTheSmallestWindow)
+{
+    for (const Translation::Language& language : Translation::available()) {
+        SCOPED_TRACE(language.code);
+        Settings settings = game().mSettings;
+        settings.language = language.code;
+        game().changeSettings(settings);
+        harness().frames(2, FRAME);
+        for (const char* button : {"NewGame", "QuitGame"})
+            expectShownWhole(menuButton(button), frameOf(*menuButton(button)), menuButton(button)->getText());
+        const CEGUI::Rectf menu = game().mMenuWindow->getUnclippedOuterRect().get();
+        const CEGUI::Rectf below = game().mSettingsButton->getUnclippedOuterRect().get();
+        expectShownWhole(game().mSettingsButton, frameOf(*game().mSettingsButton), game().mSettingsButton->getText());
+        EXPECT_GE(below.top(), menu.bottom());
+        EXPECT_LE(below.bottom(), static_cast<float>(RenderWindow::HEIGHT));
+        EXPECT_GE(menu.left(), 0.0f);
+        EXPECT_LE(menu.right(), static_cast<float>(RenderWindow::WIDTH));
+    }
 }

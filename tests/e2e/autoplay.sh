@@ -12,7 +12,10 @@ WORKDIR=$(make_workdir "$RUN_DIR")
 printf 'charging = tap\ntime_limits = none\n' >"$WORKDIR/settings.cfg"
 start_game "$BARRELS" "$WORKDIR"
 # The auto-player accepts the dialog itself, plays for about a minute and quits through the menu.
-"$E2E_AUTOPLAYER" --tap --workdir "$WORKDIR" --seconds 60 >"$WORKDIR/autoplayer.out" 2>&1
+# Every shot told (the charge the bar showed, and after how long), so that a level not cleared says why:
+# once, in a loaded sanitizer run, shot after shot waited its longest hold without the bar showing
+# the charge wanted.
+"$E2E_AUTOPLAYER" --tap --verbose --workdir "$WORKDIR" --seconds 60 >"$WORKDIR/autoplayer.out" 2>&1
 PLAYER_STATUS=$?
 wait_exit 60
 cat "$WORKDIR/autoplayer.out"

@@ -25,9 +25,11 @@ const Spot NEW_BUTTON = menuButtonCentre(NEW_BUTTON_BOX);
 const Spot QUIT_BUTTON = menuButtonCentre(QUIT_BUTTON_BOX);
 // The charge bar's filling in the 800x600 window: empty at the left end, full at the right.
 const int BAR_EMPTY_X = 125, BAR_FULL_X = 714, BAR_Y = 543, BAR_BRIGHTNESS = 250;
-// The charge clock runs on the engine's time between frame start and queued rendering, which
-// under software rendering can be far below the frame time: past this, shoot with what there is.
-const double LONGEST_HOLD = 4;
+// The charge rises a step a frame at most, so a loaded machine, drawing fewer frames, charges more
+// slowly by the clock: SPACE is held while the bar still rises, and a shot made with what there is
+// once it has stood still this long (full, or its clock stalled), or past the longest hold.
+const double STILL_BAR = 2;
+const double LONGEST_HOLD = 30;
 // A new level's barrels drop onto the platform and each other before they stand still.
 const double SETTLE_SECONDS = 0.8;
 
@@ -240,10 +242,15 @@ void Driver::fire(const Shot& shot, bool showStages)
         mX.tapKey(XK_space);
     else
         mX.keyDown(XK_space);
-    while (now() - start < LONGEST_HOLD) {
+    double risen = start, highest = 0;
+    while (now() - start < LONGEST_HOLD && now() - risen < STILL_BAR) {
         const double fill = mX.barFill(mGame, BAR_EMPTY_X, BAR_FULL_X, BAR_Y, BAR_BRIGHTNESS);
         if (fill >= wanted - 0.01)
             break;
+        if (fill > highest) {
+            highest = fill;
+            risen = now();
+        }
         if (!shown && fill >= wanted / 2) {
             screenshot("charging", mGame);
             shown = true;

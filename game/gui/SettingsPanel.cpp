@@ -186,7 +186,7 @@ SettingsPanel::SettingsPanel(CEGUI::Window* parent, const CEGUI::String& font, C
     mPanel->setAlwaysOnTop(true);
     mPanel->hide();
     mTitle = create("TaharezLook/Label", "Title", mPanel, {0, settingsLineY(TITLE_LINE), 1, SETTINGS_LINE_HEIGHT}, font);
-    mTitle->setText(guiString(_(TITLE)));
+    showTitle();
     for (int page = 0; page < SETTINGS_PAGES; ++page) {
         CEGUI::Window* tab = create("TaharezLook/Button", CEGUI::String(TAB_NAMES[page]) + "Tab", mPanel,
                                     settingsTabBox(page), font);
@@ -272,11 +272,16 @@ void SettingsPanel::setTextSize(int percent)
     fitText();
 }
 
+void SettingsPanel::showTitle()
+{
+    mTitle->setText(guiString(_(TITLE)));
+}
+
 void SettingsPanel::translateAgain()
 {
     mTexts.translateAgain();
     if (mWaiting < 0)
-        mTitle->setText(guiString(_(TITLE)));
+        showTitle();
     show(mShown);
     showDisplay(mDisplay);
     if (mWaiting >= 0)
@@ -314,7 +319,7 @@ void SettingsPanel::fitText()
 void SettingsPanel::showPage(int page)
 {
     stopWaiting();
-    mTitle->setText(guiString(_(TITLE)));
+    showTitle();
     mPage = page;
     mFocus.reset();
     mFocus.clear();
@@ -476,7 +481,7 @@ void SettingsPanel::showControls(const Settings& settings)
 bool SettingsPanel::onControl(const CEGUI::EventArgs& args)
 {
     stopWaiting();
-    mTitle->setText(guiString(_(TITLE)));
+    showTitle();
     mWaiting = static_cast<int>(static_cast<const CEGUI::WindowEventArgs&>(args).window->getID());
     mControls[CHARGE_CONTROL_ROW + mWaiting]->setText(guiString(_(WAITING_TEXT)));
     return true;

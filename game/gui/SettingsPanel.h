@@ -90,6 +90,8 @@ public:
 
 private:
     void fitText();
+    // "Settings", in place of a refusal.
+    void showTitle();
     bool onParentSized(const CEGUI::EventArgs& args);
     void show(const Settings& settings);
     // The page's rows and Back shown, and the focus over them and the tabs.

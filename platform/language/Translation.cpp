@@ -38,8 +38,10 @@ struct State
     // library wants plain C while it reads its files). Made once, never freed.
     locale_t messages = nullptr;
     std::string folder;
-    // The catalogue gettext reads the texts from, for what gettext does not tell.
+    // The catalogue gettext reads the texts from, for what gettext does not tell, and what it was
+    // read for.
     Catalogue catalogue;
+    std::string catalogueLanguages, catalogueFolder;
     std::function<void(const std::string&)> untranslated;
     std::set<std::string> heard;
 };
@@ -156,7 +158,12 @@ void choose(const std::string& language)
     else
         unsetenv("LANGUAGE");
     ++_nl_msg_cat_cntr;
-    s.catalogue = catalogueFor(s.folder, s.languages);
+    // The start chooses the desktop's languages twice: the catalogue is read again only for others.
+    if (s.languages != s.catalogueLanguages || s.folder != s.catalogueFolder) {
+        s.catalogue = catalogueFor(s.folder, s.languages);
+        s.catalogueLanguages = s.languages;
+        s.catalogueFolder = s.folder;
+    }
     // A text heard missing is heard again only in another language.
     if (s.languages != before)
         s.heard.clear();
